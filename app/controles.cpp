@@ -1,0 +1,268 @@
+#include "app/controles.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+const QColor Realce(255, 255, 255);
+const QColor Sombra(128, 128, 128);
+
+void linhaChanfro(QPainter &p, const QRect &r, const QColor &cimaEsquerda, const QColor &baixoDireita)
+{
+    p.setPen(cimaEsquerda);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(baixoDireita);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+}
+
+// Draws one bevel of width 1 and returns the rectangle inside it.
+QRect desenhaChanfro(QPainter &p, const QRect &r, Chanfro tipo)
+{
+    switch (tipo) {
+    case Chanfro::Nenhum:
+        return r;
+    case Chanfro::Rebaixado:
+        linhaChanfro(p, r, Sombra, Realce);
+        break;
+    case Chanfro::Elevado:
+        linhaChanfro(p, r, Realce, Sombra);
+        break;
+    case Chanfro::Espaco:
+        break;
+    }
+    return r.adjusted(1, 1, -1, -1);
+}
+} // namespace
+
+TImage::TImage(QWidget *pai, const QString &nome, const QRect &geometria, const QString &descricao)
+    : QWidget(pai)
+{
+    setObjectName(nome);
+    setAccessibleName(descricao);
+    setGeometry(geometria);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void TImage::setPicture(const QPixmap &imagem)
+{
+    FImagem = imagem;
+    if (FAutoSize && !FStretch && !imagem.isNull())
+        resize(imagem.deviceIndependentSize().toSize());
+    update();
+}
+
+void TImage::setStretch(bool ligado)
+{
+    FStretch = ligado;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent *)
+{
+    if (FImagem.isNull())
+        return;
+    QPainter p(this);
+    if (FStretch) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), FImagem);
+    } else {
+        p.drawPixmap(0, 0, FImagem);
+    }
+}
+
+void TImage::mousePressEvent(QMouseEvent *e)
+{
+    FPressionado = e->button() == Qt::LeftButton;
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent *e)
+{
+    const bool clique = FPressionado && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    FPressionado = false;
+    if (clique)
+        emit clicked();
+}
+
+TPanel::TPanel(QWidget *pai, const QString &nome, const QRect &geometria, Chanfro externo,
+               Chanfro interno, const QString &titulo)
+    : QFrame(pai), FExterno(externo), FInterno(interno), FTitulo(titulo)
+{
+    setObjectName(nome);
+    setGeometry(geometria);
+    setAccessibleName(titulo.isEmpty() ? nome : titulo);
+    setCor(QColor(192, 192, 192));
+}
+
+void TPanel::setCor(const QColor &cor)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, cor);
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+int TPanel::larguraChanfros() const
+{
+    return (FExterno == Chanfro::Nenhum ? 0 : 1) + (FInterno == Chanfro::Nenhum ? 0 : 1);
+}
+
+void TPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QRect r = desenhaChanfro(p, rect(), FExterno);
+    r = desenhaChanfro(p, r, FInterno);
+    if (!FTitulo.isEmpty()) {
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r, Qt::AlignCenter, FTitulo);
+    }
+}
+
+TBevel::TBevel(QWidget *pai, const QString &nome, const QRect &geometria) : QWidget(pai)
+{
+    setObjectName(nome);
+    setAccessibleName(QStringLiteral("Linha"));
+    setGeometry(geometria);
+}
+
+void TBevel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (width() >= height()) {
+        p.setPen(Sombra);
+        p.drawLine(0, 0, width() - 1, 0);
+        p.setPen(Realce);
+        p.drawLine(0, 1, width() - 1, 1);
+    } else {
+        p.setPen(Sombra);
+        p.drawLine(0, 0, 0, height() - 1);
+        p.setPen(Realce);
+        p.drawLine(1, 0, 1, height() - 1);
+    }
+}
+
+QLabel *criaLabel(QWidget *pai, const QString &nome, const QString &texto, int x, int y,
+                  const QFont &fonte, Qt::Alignment alinhamento, int largura, int altura,
+                  const QString &descricao)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setObjectName(nome);
+    l->setFont(fonte);
+    l->setAlignment(alinhamento);
+    l->setTextFormat(Qt::PlainText);
+    if (descricao.isEmpty())
+        l->setAccessibleName(texto);
+    else
+        l->setAccessibleDescription(descricao);
+    if (largura > 0 && altura > 0) {
+        l->setGeometry(x, y, largura, altura);
+    } else {
+        l->move(x, y);
+        l->adjustSize();
+        if (largura > 0)
+            l->resize(largura, l->height());
+    }
+    return l;
+}
+
+void pintaLabel(QLabel *label, const QColor &texto, const QColor &fundo)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, texto);
+    if (fundo.isValid()) {
+        pal.setColor(QPalette::Window, fundo);
+        label->setAutoFillBackground(true);
+    }
+    label->setPalette(pal);
+}
+
+TUpDown::TUpDown(QWidget *pai, const QString &nome, const QRect &geometria, int minimo, int maximo,
+                 const QString &descricao)
+    : QWidget(pai), FMinimo(minimo), FMaximo(maximo), FPosicao(minimo)
+{
+    setObjectName(nome);
+    setAccessibleName(descricao);
+    setGeometry(geometria);
+    const int metade = geometria.height() / 2;
+    FSobe = new QToolButton(this);
+    FSobe->setObjectName(nome + QStringLiteral("Sobe"));
+    FSobe->setArrowType(Qt::UpArrow);
+    FSobe->setAccessibleName(QStringLiteral("Próximo"));
+    FSobe->setGeometry(0, 0, geometria.width(), metade);
+    FDesce = new QToolButton(this);
+    FDesce->setObjectName(nome + QStringLiteral("Desce"));
+    FDesce->setArrowType(Qt::DownArrow);
+    FDesce->setAccessibleName(QStringLiteral("Anterior"));
+    FDesce->setGeometry(0, metade, geometria.width(), geometria.height() - metade);
+    for (QToolButton *b : {FSobe, FDesce}) {
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(FSobe, &QToolButton::clicked, this, [this] { pressiona(Botao::Proximo); });
+    connect(FDesce, &QToolButton::clicked, this, [this] { pressiona(Botao::Anterior); });
+}
+
+void TUpDown::setPosition(int posicao)
+{
+    FPosicao = std::clamp(posicao, FMinimo, FMaximo);
+}
+
+void TUpDown::pressiona(Botao botao)
+{
+    if (!isEnabled())
+        return;
+    const int nova = std::clamp(FPosicao + (botao == Botao::Proximo ? 1 : -1), FMinimo, FMaximo);
+    if (nova == FPosicao)
+        return;
+    FPosicao = nova;
+    emit Click(botao);
+}
+
+TStatusBar::TStatusBar(QWidget *pai, const QString &nome, const QList<int> &larguras,
+                       const QList<Qt::Alignment> &alinhamentos)
+    : QWidget(pai)
+{
+    setObjectName(nome);
+    setAccessibleName(QStringLiteral("Barra de estado"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    FLarguras = larguras;
+    for (int i = 0; i < larguras.size(); ++i) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QStringLiteral("%1Painel%2").arg(nome).arg(i));
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setLineWidth(1);
+        l->setAlignment(alinhamentos.value(i, Qt::AlignLeft) | Qt::AlignVCenter);
+        l->setIndent(2);
+        l->setTextFormat(Qt::PlainText);
+        l->setAccessibleDescription(QStringLiteral("Painel %1 da barra de estado").arg(i + 1));
+        FPaineis.append(l);
+    }
+}
+
+void TStatusBar::resizeEvent(QResizeEvent *)
+{
+    // The last panel runs to the right edge of the bar.
+    int x = 0;
+    for (int i = 0; i < FPaineis.size(); ++i) {
+        const int largura = i + 1 < FPaineis.size() ? FLarguras[i] : std::max(FLarguras[i], width() - x);
+        FPaineis[i]->setGeometry(x, 2, largura - 2, height() - 2);
+        x += FLarguras[i];
+    }
+}
+
+QString TStatusBar::texto(int painel) const
+{
+    const QLabel *l = FPaineis.value(painel);
+    return l ? l->text() : QString();
+}
+
+void TStatusBar::setTexto(int painel, const QString &texto)
+{
+    if (QLabel *l = FPaineis.value(painel))
+        l->setText(texto);
+}

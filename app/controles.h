@@ -1,0 +1,125 @@
+#pragma once
+// Small controls the board's layout needs and Qt lacks in this exact form.
+
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+class QToolButton;
+
+// Picture: paints its pixmap from the top-left corner (or stretched), can size
+// itself to the pixmap, and is not greyed when disabled (a locked card still
+// shows its face). Emits clicked() on a left click released inside it.
+class TImage : public QWidget
+{
+    Q_OBJECT
+public:
+    TImage(QWidget *pai, const QString &nome, const QRect &geometria, const QString &descricao);
+
+    void setPicture(const QPixmap &imagem);
+    void clearPicture() { setPicture(QPixmap()); }
+    const QPixmap &picture() const { return FImagem; }
+    bool temPicture() const { return !FImagem.isNull(); }
+    void setAutoSize(bool ligado) { FAutoSize = ligado; }
+    void setStretch(bool ligado);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    QPixmap FImagem;
+    bool FAutoSize = true;
+    bool FStretch = false;
+    bool FPressionado = false;
+};
+
+enum class Chanfro { Nenhum, Rebaixado, Elevado, Espaco };
+
+// Panel with the two bevels (outer and inner) of the classic Windows look.
+class TPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    TPanel(QWidget *pai, const QString &nome, const QRect &geometria,
+           Chanfro externo = Chanfro::Elevado, Chanfro interno = Chanfro::Nenhum,
+           const QString &titulo = {});
+    void setCor(const QColor &cor);
+    int larguraChanfros() const;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    Chanfro FExterno, FInterno;
+    QString FTitulo;
+};
+
+// Lowered line, horizontal or vertical.
+class TBevel : public QWidget
+{
+    Q_OBJECT
+public:
+    TBevel(QWidget *pai, const QString &nome, const QRect &geometria);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
+
+// Label with the layout's look: position, optional fixed size, font, colours.
+// A label whose caption the game changes gets a description instead of a
+// fixed accessible name, so that readers announce its current text.
+QLabel *criaLabel(QWidget *pai, const QString &nome, const QString &texto, int x, int y,
+                  const QFont &fonte, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop,
+                  int largura = 0, int altura = 0, const QString &descricao = {});
+void pintaLabel(QLabel *label, const QColor &texto, const QColor &fundo = QColor());
+
+// Vertical up-down arrows: a position in a range, no wrap-around. Click is
+// emitted only when a press changed the position.
+class TUpDown : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Botao { Proximo, Anterior };
+
+    TUpDown(QWidget *pai, const QString &nome, const QRect &geometria, int minimo, int maximo,
+            const QString &descricao);
+    int position() const { return FPosicao; }
+    void setPosition(int posicao);
+    int min() const { return FMinimo; }
+    int max() const { return FMaximo; }
+    // What a press on one arrow does; public so that robots and tests press it.
+    void pressiona(Botao botao);
+
+signals:
+    void Click(TUpDown::Botao botao);
+
+private:
+    QToolButton *FSobe, *FDesce;
+    int FMinimo, FMaximo, FPosicao;
+};
+
+// Status bar with fixed-width panels addressed by index.
+class TStatusBar : public QWidget
+{
+    Q_OBJECT
+public:
+    TStatusBar(QWidget *pai, const QString &nome, const QList<int> &larguras,
+               const QList<Qt::Alignment> &alinhamentos);
+    QString texto(int painel) const;
+    void setTexto(int painel, const QString &texto);
+    QLabel *painel(int indice) const { return FPaineis.value(indice); }
+    int paineis() const { return int(FPaineis.size()); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override;
+
+private:
+    QList<QLabel *> FPaineis;
+    QList<int> FLarguras;
+};

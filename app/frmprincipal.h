@@ -1,0 +1,243 @@
+#pragma once
+// The game board. It owns the whole game state; its members are defined in one
+// file per concern: layout and life cycle (app/), cards and turn lock (game/),
+// connection, protocol and chat (net/), decorations and media (media/).
+
+#include "app/ambiente.h"
+#include "game/cartas.h"
+#include "net/protocolo.h"
+
+#include <QAction>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <array>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class TBevel;
+class TFileListBox;
+class TImage;
+class TIniFile;
+class TMediaPlayer;
+class TPanel;
+class TStatusBar;
+class TUpDown;
+class TfrmComoJogar;
+class TfrmConfigura;
+class TfrmCorta;
+class TfrmSobre;
+class TfrmTruco;
+
+struct TJogadaMesa
+{
+    QString Carta;     // "Encobre" for a card played face down
+    QString Jogador;   // nickname, kept whole
+};
+
+// A list of same-sized images, addressed by index.
+struct TImageList
+{
+    QString nome;
+    QList<QPixmap> imagens;
+    QPixmap imagem(int indice) const { return imagens.value(indice); }
+};
+
+class TfrmPrincipal : public QMainWindow
+{
+    Q_OBJECT
+    friend struct EspiaPrincipal;
+
+public:
+    static inline const QString Titulo = QStringLiteral("Vortexa91 - by [KoRVaX] ( Versão 0.01a )");
+    static constexpr int LarguraLayout = 800;
+    static constexpr int AlturaLayout = 534;
+
+    explicit TfrmPrincipal(const Ambiente &ambiente);
+    ~TfrmPrincipal() override;
+
+    // Dialogs of this copy, created after the window (start-up order).
+    void setDialogos(TfrmComoJogar *comoJogar, TfrmConfigura *configura, TfrmSobre *sobre,
+                     TfrmCorta *corta, TfrmTruco *truco);
+    // Shows the window maximized, or centred at its layout size where the
+    // window manager does not maximize it.
+    void mostraMaximizada();
+
+    // Life cycle (app/)
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    void Fechar1Click();
+    void MostraFoto(quint32 numero, qint32 quem);
+
+    // Cards and turn lock (game/)
+    void CarregaCartas();
+    QString AchaMaior(const QString &rank) const;
+    int LocalizaCarta(const QString &nome, bool exato) const;
+    void AtribuiManilhas();
+    void TravaJogo(bool trava);
+    void LedTruco();
+
+    // Connection (net/)
+    void Servidor1Click();
+    void btnConectarClick();
+    void btnDesconectarClick();
+    void ClientConnecting();
+    void ClientConnect();
+    void ClientError(QAbstractSocket::SocketError erro);
+    void ClientDisconnect();
+    void ServidorListen();
+    void ServidorClientConnect(QTcpSocket *socket);
+    void ServidorClientError(QTcpSocket *socket, QAbstractSocket::SocketError erro);
+    void ServidorClientDisconnect(QTcpSocket *socket);
+    void ClientRead();
+    void ServidorClientRead(QTcpSocket *socket);
+    void EnviaComando(const QString &texto);
+    bool txtChatKeyPress(QChar tecla);
+
+    // Decorations (media/)
+    void tmAnimaTimer();
+    void tmAnima2Timer();
+
+    // Controls, named as on the board.
+    QWidget *AreaCliente;
+    QMenu *Arquivo1, *Opes1, *Ajuda1;
+    QAction *Conectar1, *Desconectar1, *Servidor1, *N1, *Fechar1, *Preferencia, *ComoJogar1, *N2, *Sobre1;
+    TPanel *CoolBar1;
+    QWidget *ToolBar1;
+    QToolButton *btnConectar, *btnDesconectar, *btnNovoJogo, *btnMusica;
+    TPanel *Panel9;
+    QLabel *Label9, *Label10;
+    QLineEdit *txtServidor, *txtChat;
+    QLabel *Label1;
+    TImage *opCarta1, *opCarta2, *opCarta3;
+    TPanel *Panel4, *Panel5, *Panel6;
+    TImage *Cara2;
+    QLabel *lblJogador2, *Label8, *lblPontos2;
+    QPlainTextEdit *Chat2;
+    QLabel *Label2;
+    TImage *suaCarta1, *suaCarta2, *suaCarta3;
+    QPushButton *btnTruco, *btnCorrer, *btnEncobre;
+    TPanel *Panel1, *Panel2, *Panel3;
+    TImage *Cara1;
+    TUpDown *UDFoto;
+    QLabel *lblJogador1, *Label7, *lblPontos1;
+    QPlainTextEdit *Chat1;
+    TImage *tombCarta, *Carta1, *Carta2, *Carta3, *Carta4, *Carta5, *Carta6;
+    QLabel *lblCarta1, *lblCarta2;
+    TPanel *Panel7, *Panel8;
+    QLabel *Label3, *Label4, *Label5, *Label6;
+    QLabel *lblRodada1, *lblRodada2, *lblRodada3, *lblResultado;
+    TBevel *Bevel3, *Bevel4, *Bevel5, *Bevel6;
+    TPanel *Panel10;
+    QLabel *lblEncobre;
+    TBevel *Bevel1;
+    QLabel *lblTruco, *lblSeis, *lblNove, *lblDoze;
+    TImage *Image2;
+    std::array<TImage *, 12> Led{}, LedD{};
+    TStatusBar *SB;
+    std::array<TImage *, 8> Perso{};
+    std::array<TImage *, 4> Baralho{};
+    TImage *imLed1On, *imLed1Off, *ImLed2on, *imLed2off, *imLed3on, *imLed3off;
+    TImageList imFerramentas, imAnima;
+    QTimer *tmAnima, *tmAnima2;
+    TMediaPlayer *MP;
+    TFileListBox *MidList;
+    QTcpSocket *Client;
+    QTcpServer *Servidor;
+
+    TfrmComoJogar *frmComoJogar = nullptr;
+    TfrmConfigura *frmConfigura = nullptr;
+    TfrmSobre *frmSobre = nullptr;
+    TfrmCorta *frmCorta = nullptr;
+    TfrmTruco *frmTruco = nullptr;
+
+signals:
+    void fechada();
+
+protected:
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *e) override;
+
+private:
+    void criaControles();
+    void criaMenu();
+    void criaFaixas();
+    void criaLadoAdversario();
+    void criaLadoProprio();
+    void criaMesa();
+    void criaOcultos();
+    void ligaSinais();
+    void posicionaFaixas();
+    QSize tamanhoLayout() const;
+
+    // Connection and protocol helpers (net/)
+    void ligaSinaisRede();
+    void fechaServidor();
+    void fechaCliente();
+    bool papelServidor() const;
+    QTcpSocket *conexaoServidor() const;
+    void resetaMesa(const QString &estado);
+    void enviaIdentificacao(QTcpSocket *socket);
+    void agendaLote(protocolo::Papel papel, const QList<QByteArray> &lote);
+    void despachaLote(protocolo::Papel papel, const QList<QByteArray> &lote);
+    void despachaComando(protocolo::Papel papel, const QString &comando);
+    void passosIdentificacao();
+    void recebeApelido(const QString &apelido);
+    void recebePerso(const QString &carga);
+    void recebeChat(const QString &carga);
+
+    Ambiente FAmbiente;
+    bool FAtivado = false;
+    QRandomGenerator FAleatorio;               // deals and the random music choice
+
+    // Game state
+    QString FApelidoOponente;
+    bool FAmarrou = false;
+    qint32 FLedFase = 1;
+    qint32 FLedPasso = 0;
+    bool FIdentificado = false;
+    bool FJoguei = false;
+    bool FCorteLocal = false;
+    bool FEncobrir = false;
+    bool FTruco = false;
+    bool FSeis = false;
+    bool FNove = false;
+    bool FDoze = false;
+    bool FTrucando = false;
+    bool FJaTrucou = false;
+    bool FCorreu = false;
+    cartas::TabelaNomes FNomeCarta;
+    cartas::TabelaValores FValorCarta{};
+    std::array<QString, 4> FMinhasCartas;      // slots 1..3
+    std::array<QString, 4> FCartasOponente;    // slots 1..3
+    QString FTombo;
+    qint32 FJogada = 1;
+    qint32 FRodada = 1;
+    std::array<TJogadaMesa, 3> FMesa;          // [1] first card, [2] second
+    std::unique_ptr<TIniFile> FIni;
+    qint32 FPersonagem = 1;
+    qint32 FBaralho = 1;
+    QString FMusica;
+    QString FApelido;
+    QString FPastaMusicas;
+    QString FPastaPrograma;
+    bool FSom = true;
+
+    // Network plumbing: bytes are framed in the read slot, commands run later.
+    protocolo::Enquadrador FEnquadradorCliente;
+    QHash<QTcpSocket *, protocolo::Enquadrador> FEnquadradores;
+    QList<QTcpSocket *> FConexoes;             // the server's client connections, accepted order
+    quint64 FGeracaoCliente = 0;               // bumped whenever this copy drops its client connection
+};

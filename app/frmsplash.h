@@ -1,0 +1,21 @@
+#pragma once
+// The borderless window shown while the other windows are created.
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class TImage;
+
+class TfrmSplash : public QWidget
+{
+    Q_OBJECT
+public:
+    TfrmSplash();
+    // Advances the bar; it never passes its maximum.
+    void passo(int quantidade);
+
+    TImage *Image1;
+    QLabel *Label1;
+    QProgressBar *PB;
+};

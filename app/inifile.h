@@ -1,0 +1,39 @@
+#pragma once
+// One INI file read and written the way the Windows profile functions do it:
+// every call goes straight to the file (no cache), sections and keys are found
+// regardless of letter case, every other line is kept byte for byte, and the
+// bytes are Windows-1252.
+
+#include <QString>
+#include <stdexcept>
+
+class EIniFileException : public std::runtime_error
+{
+public:
+    explicit EIniFileException(const QString &mensagem);
+    QString mensagem() const;
+
+private:
+    QString FMensagem;
+};
+
+class TIniFile
+{
+public:
+    explicit TIniFile(const QString &caminho);
+
+    QString caminho() const;
+
+    int ReadInteger(const QString &secao, const QString &chave, int padrao) const;
+    QString ReadString(const QString &secao, const QString &chave, const QString &padrao) const;
+    bool ReadBool(const QString &secao, const QString &chave, bool padrao) const;
+
+    // Each write replaces the file atomically; a refused write throws
+    // EIniFileException and leaves the file as it was.
+    void WriteInteger(const QString &secao, const QString &chave, int valor);
+    void WriteString(const QString &secao, const QString &chave, const QString &valor);
+    void WriteBool(const QString &secao, const QString &chave, bool valor);
+
+private:
+    QString FCaminho;
+};

@@ -1,0 +1,15 @@
+#include "app/frmprincipal.h"
+#include "app/programa.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    // The program ends with its main window, never with a dialog.
+    app.setQuitOnLastWindowClosed(false);
+    Programa programa(ambienteDoPrograma());
+    QObject::connect(programa.frmPrincipal, &TfrmPrincipal::fechada, &app, &QCoreApplication::quit);
+    programa.frmPrincipal->mostraMaximizada();
+    return app.exec();
+}

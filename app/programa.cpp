@@ -1,0 +1,54 @@
+#include "app/programa.h"
+
+#include "app/controles.h"
+#include "app/frmprincipal.h"
+#include "app/frmsplash.h"
+#include "dialogs/frmcomojogar.h"
+#include "dialogs/frmconfigura.h"
+#include "dialogs/frmsobre.h"
+#include "game/frmcorta.h"
+#include "game/frmtruco.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
+
+Programa::Programa(const Ambiente &ambiente)
+{
+    auto splash = std::make_unique<TfrmSplash>();
+    splash->PB->setMaximum(70000);
+    splash->show();
+    // The message loop is not running yet: paint the splash now.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    splash->repaint();
+
+    for (int i = 0; i < 1000; ++i)
+        splash->passo(1);
+    splash->passo(9000);
+
+    FPrincipal = std::make_unique<TfrmPrincipal>(ambiente);
+    frmPrincipal = FPrincipal.get();
+    splash->passo(9000);
+    frmComoJogar = new TfrmComoJogar(frmPrincipal);
+    splash->passo(9000);
+    frmConfigura = new TfrmConfigura(frmPrincipal);
+    frmSobre = new TfrmSobre(frmPrincipal);
+    splash->passo(9000);
+    frmCorta = new TfrmCorta(frmPrincipal);
+    splash->passo(9000);
+    frmTruco = new TfrmTruco(frmPrincipal);
+    splash->passo(9000);
+    frmPrincipal->setDialogos(frmComoJogar, frmConfigura, frmSobre, frmCorta, frmTruco);
+
+    frmComoJogar->Image3->setPicture(splash->Image1->picture());
+
+    QProgressBar *pb = splash->PB;
+    if (pb->maximum() >= pb->value()) {
+        const int passos = pb->maximum() - pb->value() + 1;
+        for (int i = 0; i < passos; ++i)
+            splash->passo(1);
+    }
+    posicaoFinalSplash = pb->value();
+    splash->hide();
+}
+
+Programa::~Programa() = default;

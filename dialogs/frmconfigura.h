@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/dialogo.h"
+
+class TfrmConfigura : public TDialogo
+{
+    Q_OBJECT
+public:
+    explicit TfrmConfigura(QWidget *pai);
+};

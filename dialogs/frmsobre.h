@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/dialogo.h"
+
+class TfrmSobre : public TDialogo
+{
+    Q_OBJECT
+public:
+    explicit TfrmSobre(QWidget *pai);
+};

@@ -1,0 +1,383 @@
+// Connection management, the command dispatchers and the chat of the board.
+#include "app/frmprincipal.h"
+
+#include "app/controles.h"
+#include "app/erros.h"
+#include "net/errosocket.h"
+
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+
+using protocolo::Papel;
+
+namespace {
+// A peer closing its end is a disconnect, not an error.
+bool ehErro(QAbstractSocket::SocketError erro)
+{
+    return erro != QAbstractSocket::RemoteHostClosedError;
+}
+} // namespace
+
+void TfrmPrincipal::ligaSinaisRede()
+{
+    // Disconnects and errors are queued behind the commands already read, so
+    // that a peer's last commands are handled before its departure.
+    connect(Client, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState estado) {
+        if (estado == QAbstractSocket::ConnectingState)
+            ClientConnecting();
+    });
+    connect(Client, &QTcpSocket::connected, this, &TfrmPrincipal::ClientConnect);
+    connect(Client, &QTcpSocket::readyRead, this, &TfrmPrincipal::ClientRead);
+    connect(Client, &QTcpSocket::disconnected, this, [this] {
+        const quint64 geracao = FGeracaoCliente;
+        QMetaObject::invokeMethod(this, [this, geracao] {
+            if (geracao == FGeracaoCliente)
+                ClientDisconnect();
+        }, Qt::QueuedConnection);
+    });
+    connect(Client, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError erro) {
+        if (!ehErro(erro))
+            return;
+        const quint64 geracao = FGeracaoCliente;
+        QMetaObject::invokeMethod(this, [this, geracao, erro] {
+            if (geracao == FGeracaoCliente)
+                ClientError(erro);
+        }, Qt::QueuedConnection);
+    });
+    connect(Servidor, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *s = Servidor->nextPendingConnection()) {
+            // The game has one opponent: later connections are closed at once.
+            if (!FConexoes.isEmpty()) {
+                s->abort();
+                s->deleteLater();
+                continue;
+            }
+            FConexoes.append(s);
+            FEnquadradores.insert(s, protocolo::Enquadrador());
+            const QPointer<QTcpSocket> p(s);
+            connect(s, &QTcpSocket::readyRead, this, [this, p] { ServidorClientRead(p); });
+            connect(s, &QTcpSocket::disconnected, this, [this, p] {
+                QMetaObject::invokeMethod(this, [this, p] {
+                    if (p && FConexoes.contains(p.data()))
+                        ServidorClientDisconnect(p);
+                }, Qt::QueuedConnection);
+            });
+            connect(s, &QTcpSocket::errorOccurred, this, [this, p](QAbstractSocket::SocketError erro) {
+                if (!ehErro(erro))
+                    return;
+                QMetaObject::invokeMethod(this, [this, p, erro] {
+                    if (p && FConexoes.contains(p.data()))
+                        ServidorClientError(p, erro);
+                }, Qt::QueuedConnection);
+            });
+            ServidorClientConnect(s);
+        }
+    });
+}
+
+bool TfrmPrincipal::papelServidor() const
+{
+    return Servidor1->isChecked();
+}
+
+QTcpSocket *TfrmPrincipal::conexaoServidor() const
+{
+    return FConexoes.value(0);
+}
+
+void TfrmPrincipal::fechaCliente()
+{
+    ++FGeracaoCliente;
+    // Our own close raises no events of its own.
+    const QSignalBlocker bloqueio(Client);
+    Client->abort();
+    FEnquadradorCliente.limpa();
+}
+
+namespace {
+void descartaConexao(QTcpSocket *s, QHash<QTcpSocket *, protocolo::Enquadrador> &enquadradores)
+{
+    s->blockSignals(true);
+    s->abort();
+    s->deleteLater();
+    enquadradores.remove(s);
+}
+} // namespace
+
+void TfrmPrincipal::fechaServidor()
+{
+    for (QTcpSocket *s : std::as_const(FConexoes))
+        descartaConexao(s, FEnquadradores);
+    FConexoes.clear();
+    Servidor->close();
+}
+
+void TfrmPrincipal::Servidor1Click()
+{
+    Servidor1->setChecked(!Servidor1->isChecked());
+    SB->setTexto(1, Servidor1->isChecked() ? QStringLiteral("Servidor") : QStringLiteral("Cliente"));
+    // A server left listening after its client went stops when the role changes.
+    if (!Servidor1->isChecked() && Servidor->isListening())
+        fechaServidor();
+}
+
+void TfrmPrincipal::btnConectarClick()
+{
+    Servidor1->setEnabled(false);
+    btnConectar->setEnabled(false);
+    btnDesconectar->setEnabled(true);
+
+    if (papelServidor()) {
+        if (Servidor->isListening())
+            return;
+        if (Servidor->listen(QHostAddress::AnyIPv4, FAmbiente.porta))
+            ServidorListen();
+        else
+            mostraErro(this, mensagemErroSocket(int(Servidor->serverError())));
+        return;
+    }
+
+    const QString endereco = txtServidor->text();
+    if (!endereco.contains(QLatin1Char('.'))) {
+        QMessageBox::information(this, TituloAplicacao, QStringLiteral("Digite um IP Válido !!"));
+        txtServidor->setFocus();
+        return;
+    }
+    if (Client->state() != QAbstractSocket::UnconnectedState)
+        return; // connected already, or an attempt is still pending
+    // Only numeric IPv4 addresses: a name is never looked up.
+    const QHostAddress ip(endereco.trimmed());
+    if (ip.isNull() || ip.protocol() != QAbstractSocket::IPv4Protocol) {
+        ClientConnecting();
+        ClientError(QAbstractSocket::HostNotFoundError);
+        return;
+    }
+    FEnquadradorCliente.limpa();
+    Client->connectToHost(ip, FAmbiente.porta);
+}
+
+void TfrmPrincipal::resetaMesa(const QString &estado)
+{
+    lblPontos1->setText(QStringLiteral("00"));
+    lblPontos2->setText(QStringLiteral("00"));
+    SB->setTexto(0, estado);
+    SB->setTexto(2, QString());
+    CarregaCartas();
+    tombCarta->clearPicture();
+    for (TImage *c : {suaCarta1, suaCarta2, suaCarta3})
+        c->setPicture(opCarta1->picture());
+}
+
+void TfrmPrincipal::btnDesconectarClick()
+{
+    Servidor1->setEnabled(true);
+    btnConectar->setEnabled(true);
+    btnDesconectar->setEnabled(false);
+    btnNovoJogo->setEnabled(false);
+    FIdentificado = false;
+    if (papelServidor())
+        fechaServidor();
+    else
+        fechaCliente();
+    resetaMesa(QStringLiteral("Desconectado..."));
+    Preferencia->setEnabled(true);
+    TravaJogo(true);
+}
+
+void TfrmPrincipal::ClientConnecting()
+{
+    SB->setTexto(0, QStringLiteral("Conectando ") + txtServidor->text());
+}
+
+void TfrmPrincipal::ClientConnect()
+{
+    SB->setTexto(0, QStringLiteral("Conectado...(Aguardando Identificação)"));
+    enviaIdentificacao(Client);
+}
+
+void TfrmPrincipal::ClientError(QAbstractSocket::SocketError erro)
+{
+    btnDesconectarClick();
+    SB->setTexto(0, QStringLiteral("Erro de Conexão..."));
+    QString detalhe;
+    if (erro == QAbstractSocket::HostNotFoundError)
+        detalhe = QStringLiteral("endereço IPv4 inválido: %1").arg(txtServidor->text());
+    mostraErro(this, mensagemErroSocket(int(erro), detalhe));
+}
+
+void TfrmPrincipal::ClientDisconnect()
+{
+    SB->setTexto(0, QStringLiteral("Desconectado..."));
+    btnDesconectarClick();
+}
+
+void TfrmPrincipal::ServidorListen()
+{
+    SB->setTexto(0, QStringLiteral("Aguardando Conexão..."));
+}
+
+void TfrmPrincipal::ServidorClientConnect(QTcpSocket *socket)
+{
+    SB->setTexto(0, QStringLiteral("Conectado...(Aguardando Identificação)"));
+    enviaIdentificacao(socket);
+}
+
+void TfrmPrincipal::ServidorClientError(QTcpSocket *socket, QAbstractSocket::SocketError erro)
+{
+    SB->setTexto(0, QStringLiteral("Erro de Conexão ao Cliente..."));
+    Servidor1->setEnabled(true);
+    btnConectar->setEnabled(true);
+    btnDesconectar->setEnabled(false);
+    FIdentificado = false;
+    // Closed, so that the next client to connect is the one the server talks to.
+    FConexoes.removeOne(socket);
+    descartaConexao(socket, FEnquadradores);
+    mostraErro(this, mensagemErroSocket(int(erro)));
+}
+
+void TfrmPrincipal::ServidorClientDisconnect(QTcpSocket *socket)
+{
+    FConexoes.removeOne(socket);
+    descartaConexao(socket, FEnquadradores);
+    Servidor1->setEnabled(true);
+    btnConectar->setEnabled(true);
+    btnDesconectar->setEnabled(false);
+    btnNovoJogo->setEnabled(false);
+    FIdentificado = false;
+    resetaMesa(QStringLiteral("Aguardando Conexão..."));
+    TravaJogo(true);
+    Preferencia->setEnabled(true);
+}
+
+void TfrmPrincipal::enviaIdentificacao(QTcpSocket *socket)
+{
+    socket->write(protocolo::codificaComando(protocolo::PalavraIdentificacao + QLatin1Char(';')));
+}
+
+void TfrmPrincipal::EnviaComando(const QString &texto)
+{
+    QTcpSocket *destino = papelServidor() ? conexaoServidor() : Client;
+    if (!destino || destino->state() != QAbstractSocket::ConnectedState)
+        return;
+    destino->write(protocolo::codificaComando(texto));
+}
+
+// The read slots only read and frame. Each read's commands are dispatched
+// from the event loop, so a modal dialog opened by one command does not hold
+// up later reads: they are signalled and dispatched inside the dialog's loop.
+void TfrmPrincipal::ClientRead()
+{
+    agendaLote(Papel::Cliente, FEnquadradorCliente.recebe(Client->readAll()));
+}
+
+void TfrmPrincipal::ServidorClientRead(QTcpSocket *)
+{
+    QTcpSocket *s = conexaoServidor();
+    if (!s)
+        return;
+    const auto e = FEnquadradores.find(s);
+    if (e == FEnquadradores.end())
+        return;
+    agendaLote(Papel::Servidor, e->recebe(s->readAll()));
+}
+
+void TfrmPrincipal::agendaLote(protocolo::Papel papel, const QList<QByteArray> &lote)
+{
+    if (lote.isEmpty())
+        return;
+    QMetaObject::invokeMethod(this, [this, papel, lote] { despachaLote(papel, lote); }, Qt::QueuedConnection);
+}
+
+void TfrmPrincipal::despachaLote(protocolo::Papel papel, const QList<QByteArray> &lote)
+{
+    // A command that fails ends its read: the rest of it is not dispatched.
+    try {
+        for (const QByteArray &bytes : lote)
+            despachaComando(papel, protocolo::decodifica(bytes));
+    } catch (const std::exception &e) {
+        mostraErro(this, QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmPrincipal::despachaComando(protocolo::Papel papel, const QString &comando)
+{
+    if (!FIdentificado) {
+        if (protocolo::ehIdentificacao(comando))
+            passosIdentificacao();
+        else
+            btnDesconectarClick();
+        return;
+    }
+    const protocolo::Correspondencia c = protocolo::despacha(papel, comando);
+    switch (c.comando) {
+    case protocolo::Comando::Chat1:
+        recebeChat(c.carga);
+        break;
+    case protocolo::Comando::Perso:
+        recebePerso(c.carga);
+        break;
+    case protocolo::Comando::Apelido:
+        recebeApelido(c.carga);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmPrincipal::passosIdentificacao()
+{
+    Preferencia->setEnabled(false);
+    SB->setTexto(0, QStringLiteral("Conectado... Ok!"));
+    FIdentificado = true;
+    if (!papelServidor())
+        btnNovoJogo->setEnabled(false);
+    EnviaComando(QStringLiteral("Perso;") + QString::number(FPersonagem));
+    EnviaComando(QStringLiteral("Apelido;") + FApelido);
+    if (papelServidor())
+        btnNovoJogo->setEnabled(true);
+}
+
+void TfrmPrincipal::recebeApelido(const QString &apelido)
+{
+    FApelidoOponente = apelido;
+    // Winners are recorded by nickname, so the two names must differ.
+    if (FApelidoOponente == FApelido)
+        FApelidoOponente += QLatin1Char('_');
+    lblJogador1->setText(FApelido);
+    lblJogador2->setText(FApelidoOponente);
+}
+
+void TfrmPrincipal::recebePerso(const QString &carga)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,10}$"));
+    if (!decimal.match(carga).hasMatch())
+        return;
+    bool ok = false;
+    const quint32 numero = carga.toUInt(&ok);
+    if (ok)
+        MostraFoto(numero, 2);
+}
+
+void TfrmPrincipal::recebeChat(const QString &carga)
+{
+    Chat2->appendPlainText(carga);
+}
+
+bool TfrmPrincipal::txtChatKeyPress(QChar tecla)
+{
+    if (tecla != QChar(13))
+        return false;
+    const QString texto = txtChat->text();
+    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() <= 32; }))
+        return false;
+    Chat1->appendPlainText(QStringLiteral("> ") + texto);
+    EnviaComando((papelServidor() ? QStringLiteral("Chat1;") : QStringLiteral("Chat1;> ")) + texto);
+    txtChat->clear();
+    return true;
+}

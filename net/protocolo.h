@@ -1,0 +1,65 @@
+#pragma once
+// The wire protocol between two copies of the game: Windows-1252 text
+// commands, each followed by one 0xFF byte, and the tables that tell which
+// handler a received command goes to.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace protocolo {
+
+inline constexpr char Terminador = '\xFF';
+inline constexpr qsizetype LimiteComando = 64 * 1024;   // longest unterminated tail kept between reads
+
+extern const QString PalavraIdentificacao;   // "TrucoBR01"
+
+enum class Papel { Cliente, Servidor };
+
+enum class Comando {
+    Nenhum, Chat1, SuaCarta1, SuaCarta2, SuaCarta3, OpCarta1, OpCarta2, OpCarta3, Tombo,
+    JogaCarta1, JogaCarta2, JogaCarta3, EncobreCt1, EncobreCt2, EncobreCt3, Correu, Perso, Apelido,
+    Truco, Seis, Nove, Doze, AceitoTruco, AceitoSeis, AceitoNove, AceitoDoze, ZeraPlacar,
+    CortaBaralho, CortoBaralho, SuaVez
+};
+
+struct Correspondencia
+{
+    Comando comando = Comando::Nenhum;
+    QString carga;   // the command after its literal
+};
+
+// "Tombo;" etc.; empty for Nenhum.
+QString literal(Comando c);
+
+// Windows-1252 bytes of `texto` ready to write: a character the code page
+// lacks becomes '?', every 0xFF byte is dropped, the terminator is appended.
+QByteArray codificaComando(const QString &texto);
+
+// Windows-1252 bytes to text, one character per byte.
+QString decodifica(const QByteArray &bytes);
+
+// True when the first characters of `comando` are PalavraIdentificacao.
+bool ehIdentificacao(const QString &comando);
+
+// First entry of the role's table that `comando` matches; Nenhum when none does.
+Correspondencia despacha(Papel papel, const QString &comando);
+
+// Cuts received bytes into commands; keeps the unterminated tail between reads.
+class Enquadrador
+{
+public:
+    // Complete commands, in order, with every carriage return removed.
+    QList<QByteArray> recebe(const QByteArray &bytes);
+    // Forget the tail (new connection).
+    void limpa();
+    // Bytes held in the tail.
+    qsizetype pendente() const { return FCauda.size(); }
+
+private:
+    QByteArray FCauda;
+    // An over-long command was dropped; skip its rest up to the next terminator.
+    bool FDescartando = false;
+};
+
+} // namespace protocolo

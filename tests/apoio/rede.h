@@ -1,0 +1,46 @@
+#pragma once
+// Two copies of the game connected over 127.0.0.1, and raw peers.
+
+#include "app/controles.h"
+#include "app/frmprincipal.h"
+
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTest>
+#include <QToolButton>
+
+inline quint16 portaLivre()
+{
+    QTcpServer s;
+    if (!s.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return s.serverPort();
+}
+
+inline void tornaServidor(TfrmPrincipal *f)
+{
+    if (!f->Servidor1->isChecked())
+        f->Servidor1->trigger();
+}
+
+// Server listens, client connects to it; both end identified.
+inline bool conecta(TfrmPrincipal *servidor, TfrmPrincipal *cliente)
+{
+    tornaServidor(servidor);
+    servidor->btnConectar->click();
+    cliente->txtServidor->setText(QStringLiteral("127.0.0.1"));
+    cliente->btnConectar->click();
+    const QString ok = QStringLiteral("Conectado... Ok!");
+    return QTest::qWaitFor([&] { return servidor->SB->texto(0) == ok && cliente->SB->texto(0) == ok; }, 5000);
+}
+
+// Everything a raw peer has received so far, waiting until `esperado` bytes are in.
+inline QByteArray recebeAte(QTcpSocket &s, const QByteArray &esperado, int ms = 3000)
+{
+    QByteArray tudo;
+    (void)QTest::qWaitFor([&] {
+        tudo += s.readAll();
+        return tudo.contains(esperado);
+    }, ms);
+    return tudo;
+}

@@ -1,0 +1,81 @@
+// Start-up: the splash, the six windows, the hand-over of the splash picture,
+// two copies side by side, and the real program starting and running.
+#include "apoio/pasta.h"
+#include "app/controles.h"
+#include "app/frmprincipal.h"
+#include "app/programa.h"
+#include "dialogs/frmcomojogar.h"
+#include "dialogs/frmconfigura.h"
+#include "dialogs/frmsobre.h"
+#include "game/frmcorta.h"
+#include "game/frmtruco.h"
+
+#include <QProcess>
+#include <QTest>
+
+class TstInicio : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void seisJanelas()
+    {
+        PastaTeste pasta;
+        Programa p(pasta.ambiente());
+        QCOMPARE(p.posicaoFinalSplash, 70000);
+        // The splash is gone before the main window shows.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(w->objectName() != QLatin1String("frmSplash"));
+        const std::pair<QWidget *, const char *> janelas[] = {
+            {p.frmPrincipal, "Vortexa91 - by [KoRVaX] ( Versão 0.01a )"},
+            {p.frmComoJogar, "Como Se Joga..."},
+            {p.frmConfigura, "Preferências"},
+            {p.frmSobre, "Sobre..."},
+            {p.frmCorta, "Cortar o Baralho"},
+            {p.frmTruco, "Truco !!"},
+        };
+        for (const auto &[janela, titulo] : janelas) {
+            QVERIFY(janela);
+            QCOMPARE(janela->windowTitle(), QString::fromUtf8(titulo));
+            QVERIFY(!janela->isVisible());
+        }
+        QCOMPARE(p.frmPrincipal->frmConfigura, p.frmConfigura);
+        QCOMPARE(p.frmPrincipal->frmTruco, p.frmTruco);
+        QCOMPARE(p.frmComoJogar->Image3->geometry(), QRect(7, 2, 327, 173));
+        QVERIFY(p.frmComoJogar->Image3->temPicture());
+        QCOMPARE(p.frmComoJogar->Image3->picture().size(), QSize(327, 173));
+    }
+
+    void duasCopiasIndependentes()
+    {
+        PastaTeste pa, pb;
+        Programa a(pa.ambiente()), b(pb.ambiente());
+        QVERIFY(a.frmPrincipal != b.frmPrincipal);
+        QVERIFY(a.frmConfigura->parent() == a.frmPrincipal);
+        QVERIFY(b.frmConfigura->parent() == b.frmPrincipal);
+        a.frmPrincipal->Servidor1Click();
+        QCOMPARE(a.frmPrincipal->SB->texto(1), QStringLiteral("Servidor"));
+        QCOMPARE(b.frmPrincipal->SB->texto(1), QStringLiteral("Cliente"));
+    }
+
+    void programaRealIniciaEContinua()
+    {
+        QProcess truco;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        truco.setProcessEnvironment(env);
+        truco.start(QStringLiteral(TRUCO_EXECUTAVEL), {});
+        QVERIFY2(truco.waitForStarted(5000), qPrintable(truco.errorString()));
+        // Still running after start-up: it only ends when its window closes.
+        QVERIFY(!truco.waitForFinished(2500));
+        QCOMPARE(truco.state(), QProcess::Running);
+        truco.terminate();
+        if (!truco.waitForFinished(3000)) {
+            truco.kill();
+            truco.waitForFinished(3000);
+        }
+    }
+};
+
+QTEST_MAIN(TstInicio)
+#include "tst_inicio.moc"

@@ -1,0 +1,353 @@
+// The board as created: layout, creation handler, portraits, turn lock,
+// stake labels and closing.
+#include "apoio/espia.h"
+#include "apoio/pasta.h"
+#include "app/controles.h"
+#include "app/programa.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+class TstPrincipal : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PastaTeste> pasta;
+    std::unique_ptr<Programa> programa;
+    TfrmPrincipal *f = nullptr;
+
+    template <class T = QWidget>
+    T *controle(const char *nome)
+    {
+        T *w = f->findChild<T *>(QLatin1String(nome));
+        if (!w)
+            qWarning("control %s missing", nome);
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        pasta = std::make_unique<PastaTeste>();
+        programa = std::make_unique<Programa>(pasta->ambiente());
+        f = programa->frmPrincipal;
+    }
+    void cleanup()
+    {
+        programa.reset();
+        pasta.reset();
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QRect>("geometria");
+        QTest::addColumn<QString>("texto");
+        auto r = [](const char *n, int x, int y, int w, int h, const char *t = "") {
+            QTest::newRow(n) << QString::fromLatin1(n) << QRect(x, y, w, h) << QString::fromUtf8(t);
+        };
+        r("CoolBar1", 0, 0, 800, 26);
+        r("Panel9", 0, 26, 800, 24);
+        r("txtServidor", 46, 2, 137, 21, "127.0.0.1");
+        r("txtChat", 249, 2, 547, 21);
+        r("opCarta1", 203, 66, 71, 96);
+        r("opCarta2", 287, 66, 71, 96);
+        r("opCarta3", 372, 66, 71, 96);
+        r("Panel4", 446, 51, 121, 167);
+        r("Panel5", 20, 4, 80, 122);
+        r("Cara2", 1, 1, 78, 120);
+        r("lblJogador2", 1, 1, 115, 13, "Carta");
+        r("Chat2", 567, 51, 217, 127);
+        r("suaCarta1", 371, 386, 71, 96);
+        r("suaCarta2", 455, 386, 71, 96);
+        r("suaCarta3", 541, 386, 71, 96);
+        r("btnTruco", 370, 487, 73, 22, "&Trucar");
+        r("btnCorrer", 455, 487, 73, 22, "&Correr");
+        r("btnEncobre", 541, 487, 73, 22, "&Encobrir");
+        r("Panel1", 246, 346, 121, 167);
+        r("Cara1", 1, 1, 78, 120);
+        r("UDFoto", 102, 4, 16, 121);
+        r("lblJogador1", 2, 1, 113, 13, "Carta");
+        r("Chat1", 28, 386, 217, 127);
+        r("tombCarta", 140, 183, 71, 96);
+        r("Carta1", 295, 211, 71, 96);
+        r("Carta2", 370, 211, 71, 96);
+        r("Carta3", 306, 227, 71, 96);
+        r("Carta6", 395, 245, 71, 96);
+        r("lblCarta2", 371, 198, 67, 13, "Carta");
+        r("Panel7", 23, 70, 134, 89);
+        r("Panel8", 0, 0, 133, 17);
+        r("Panel10", 621, 396, 85, 74);
+        r("lblEncobre", 4, 3, 79, 13, "Encobre");
+        r("lblTruco", 1, 20, 81, 13, "Truco");
+        r("lblDoze", 2, 57, 81, 13, "Doze");
+        r("Image2", 578, 244, 191, 41);
+        r("Led1", 3, 309, 16, 16);
+        r("Led12", 3, 496, 16, 16);
+        r("LedD1", 780, 310, 16, 16);
+        r("LedD12", 780, 497, 16, 16);
+        r("SB", 0, 515, 800, 19);
+    }
+    void layout()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QRect, geometria);
+        QFETCH(QString, texto);
+        f->resize(800, 534 + f->menuBar()->sizeHint().height());
+        QCoreApplication::processEvents();
+        QWidget *w = f->findChild<QWidget *>(nome);
+        QVERIFY2(w, qPrintable(nome));
+        QCOMPARE(w->geometry(), geometria);
+        if (auto *l = qobject_cast<QLabel *>(w))
+            QCOMPARE(l->text(), texto);
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            QCOMPARE(b->text(), texto);
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
+            QCOMPARE(e->text(), texto);
+    }
+
+    void cadaControleTemNomeAcessivel()
+    {
+        const QList<QWidget *> filhos = f->AreaCliente->findChildren<QWidget *>();
+        QVERIFY(filhos.size() > 100);
+        for (QWidget *w : filhos) {
+            if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            // Labels the game rewrites are announced by their current text.
+            auto *l = qobject_cast<QLabel *>(w);
+            if (l && !l->accessibleDescription().isEmpty() && l->accessibleName().isEmpty()) {
+                l->setText(QStringLiteral("07"));
+                QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(l);
+                QVERIFY(ai);
+                QCOMPARE(ai->text(QAccessible::Name), QStringLiteral("07"));
+                continue;
+            }
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+        }
+        // Pictures of cards never name the card.
+        QCOMPARE(f->opCarta1->accessibleName(), QStringLiteral("Carta do adversário 1"));
+        QCOMPARE(f->suaCarta2->accessibleName(), QStringLiteral("Sua carta 2"));
+    }
+
+    void menus()
+    {
+        QCOMPARE(f->windowTitle(), QStringLiteral("Vortexa91 - by [KoRVaX] ( Versão 0.01a )"));
+        QCOMPARE(f->Arquivo1->title(), QStringLiteral("&Arquivo"));
+        QCOMPARE(f->Opes1->title(), QStringLiteral("&Opções"));
+        QCOMPARE(f->Ajuda1->title(), QStringLiteral("&Ajuda"));
+        QCOMPARE(f->Conectar1->shortcut(), QKeySequence(Qt::Key_F2));
+        QCOMPARE(f->Desconectar1->shortcut(), QKeySequence(Qt::Key_F4));
+        QCOMPARE(f->Servidor1->shortcut(), QKeySequence(Qt::Key_F5));
+        QCOMPARE(f->Servidor1->text(), QStringLiteral("Servidor?"));
+        QVERIFY(!f->Servidor1->isChecked());
+        QCOMPARE(f->Fechar1->text(), QStringLiteral("&Fechar"));
+        QCOMPARE(f->Preferencia->text(), QStringLiteral("&Preferências"));
+        QCOMPARE(f->ComoJogar1->text(), QStringLiteral("&Instruções"));
+        QCOMPARE(f->Sobre1->text(), QStringLiteral("&Sobre"));
+        QVERIFY(f->N1->isSeparator() && f->N2->isSeparator());
+        QCOMPARE(f->btnConectar->toolTip(), QStringLiteral("Conectar ao Servidor"));
+        QCOMPARE(f->btnNovoJogo->toolTip(), QStringLiteral("Nova Jogada"));
+        QCOMPARE(f->txtChat->toolTip(), QStringLiteral("Sua Mensagem (Chat)"));
+    }
+
+    void formCreate()
+    {
+        EspiaPrincipal e{*f};
+        QCOMPARE(f->SB->texto(0), QStringLiteral("Vortexa 91 - by [KoRVaX]"));
+        QCOMPARE(f->SB->texto(1), QStringLiteral("Cliente"));
+        QCOMPARE(f->SB->texto(2), QString());
+        QCOMPARE(f->SB->texto(3), QStringLiteral("by [KoRVaX]"));
+        QVERIFY(!f->btnDesconectar->isEnabled());
+        QVERIFY(!f->btnNovoJogo->isEnabled());
+        QVERIFY(f->btnConectar->isEnabled());
+        QVERIFY(!f->btnEncobre->isEnabled());
+        QVERIFY(!e.identificado());
+        QCOMPARE(e.ledFase(), 1);
+        QCOMPARE(e.ledPasso(), 0);
+        QCOMPARE(f->lblPontos1->text(), QStringLiteral("00"));
+        QCOMPARE(f->lblPontos2->text(), QStringLiteral("00"));
+        for (int n = 1; n <= 12; ++n) {
+            const TImage *apagado = n <= 3 ? f->imLed1Off : n <= 7 ? f->imLed2off : f->imLed3off;
+            QCOMPARE(f->Led[n - 1]->picture().toImage(), apagado->picture().toImage());
+            QCOMPARE(f->LedD[n - 1]->picture().toImage(), apagado->picture().toImage());
+        }
+        QCOMPARE(f->imLed1On->picture().toImage(), f->imAnima.imagem(0).toImage());
+        QCOMPARE(f->ImLed2on->picture().toImage(), f->imAnima.imagem(4).toImage());
+        QCOMPARE(f->imLed3off->picture().toImage(), f->imAnima.imagem(3).toImage());
+        QVERIFY(f->tmAnima->isActive() && f->tmAnima2->isActive());
+        // Design-time portraits: the own box shows portrait 6, the opponent's portrait 1.
+        QCOMPARE(f->Cara1->picture().toImage(), f->Perso[5]->picture().toImage());
+        QCOMPARE(f->Cara2->picture().toImage(), f->Perso[0]->picture().toImage());
+        QVERIFY(f->Client->state() == QAbstractSocket::UnconnectedState);
+        QVERIFY(!f->Servidor->isListening());
+    }
+
+    void mostraFoto_data()
+    {
+        QTest::addColumn<uint>("numero");
+        QTest::addColumn<int>("quem");
+        QTest::addColumn<int>("cara1");   // portrait expected in Cara1, 1-based
+        QTest::addColumn<int>("cara2");
+        QTest::newRow("terceiro no adversario") << 3u << 2 << 6 << 3;
+        QTest::newRow("oitavo no proprio") << 8u << 1 << 8 << 1;
+        QTest::newRow("primeiro no proprio") << 1u << 1 << 1 << 1;
+        QTest::newRow("nove nao existe") << 9u << 1 << 6 << 1;
+        QTest::newRow("zero nao existe") << 0u << 2 << 6 << 1;
+        QTest::newRow("enorme") << 0xFFFFFFFFu << 2 << 6 << 1;
+        QTest::newRow("quem invalido") << 4u << 3 << 6 << 1;
+        QTest::newRow("quem zero") << 4u << 0 << 6 << 1;
+    }
+    void mostraFoto()
+    {
+        QFETCH(uint, numero);
+        QFETCH(int, quem);
+        QFETCH(int, cara1);
+        QFETCH(int, cara2);
+        f->MostraFoto(numero, quem);
+        QCOMPARE(f->Cara1->picture().toImage(), f->Perso[cara1 - 1]->picture().toImage());
+        QCOMPARE(f->Cara2->picture().toImage(), f->Perso[cara2 - 1]->picture().toImage());
+    }
+
+    void travaJogo_data()
+    {
+        QTest::addColumn<bool>("jaTrucou");
+        QTest::addColumn<QString>("pontos1");
+        QTest::addColumn<QString>("pontos2");
+        QTest::addColumn<bool>("trucoLivre");
+        QTest::newRow("normal") << false << "00" << "00" << true;
+        QTest::newRow("ja trucou") << true << "03" << "05" << false;
+        QTest::newRow("onze proprio") << false << "11" << "04" << false;
+        QTest::newRow("onze adversario") << false << "02" << "11" << false;
+        QTest::newRow("dez nao trava") << false << "10" << "10" << true;
+    }
+    void travaJogo()
+    {
+        QFETCH(bool, jaTrucou);
+        QFETCH(QString, pontos1);
+        QFETCH(QString, pontos2);
+        QFETCH(bool, trucoLivre);
+        EspiaPrincipal e{*f};
+        e.jaTrucou() = jaTrucou;
+        f->lblPontos1->setText(pontos1);
+        f->lblPontos2->setText(pontos2);
+        const QList<QWidget *> outros = {f->opCarta1, f->opCarta2, f->opCarta3, f->suaCarta1, f->suaCarta2,
+                                         f->suaCarta3, f->Carta1, f->Carta2, f->tombCarta, f->btnCorrer};
+        f->SB->setTexto(2, QStringLiteral("antes"));
+        f->TravaJogo(true);
+        for (QWidget *w : outros)
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(!f->btnTruco->isEnabled());
+        QCOMPARE(f->SB->texto(2), QStringLiteral("antes"));   // locking keeps the prompt
+
+        for (int vez = 0; vez < 2; ++vez) {
+            f->TravaJogo(false);
+            QCOMPARE(f->SB->texto(2), QStringLiteral("Sua Vez..."));
+            for (QWidget *w : outros)
+                QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+            QCOMPARE(f->btnTruco->isEnabled(), trucoLivre);
+        }
+        QVERIFY(!f->btnEncobre->isEnabled());   // not part of the lock
+    }
+
+    void ledTruco_data()
+    {
+        QTest::addColumn<QList<bool>>("niveis");
+        QTest::newRow("nenhum") << QList<bool>{false, false, false, false};
+        QTest::newRow("truco e seis") << QList<bool>{true, true, false, false};
+        QTest::newRow("todos") << QList<bool>{true, true, true, true};
+        QTest::newRow("so doze") << QList<bool>{false, false, false, true};
+    }
+    void ledTruco()
+    {
+        QFETCH(QList<bool>, niveis);
+        EspiaPrincipal e{*f};
+        e.truco() = niveis[0];
+        e.seis() = niveis[1];
+        e.nove() = niveis[2];
+        e.doze() = niveis[3];
+        f->LedTruco();
+        const QLabel *labels[] = {f->lblTruco, f->lblSeis, f->lblNove, f->lblDoze};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(labels[i]->palette().color(QPalette::WindowText), niveis[i] ? QColor(0, 0, 255) : QColor(0, 0, 0));
+        // Repainting after the flags drop turns the labels black again.
+        e.truco() = e.seis() = e.nove() = e.doze() = false;
+        f->LedTruco();
+        for (const QLabel *l : labels)
+            QCOMPARE(l->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    }
+
+    void carregaCartas()
+    {
+        EspiaPrincipal e{*f};
+        for (TImage *c : {f->Carta1, f->Carta2, f->Carta3, f->Carta4, f->Carta5, f->Carta6}) {
+            c->setPicture(f->Baralho[1]->picture());
+            c->show();
+        }
+        f->tombCarta->setPicture(f->Baralho[2]->picture());
+        f->suaCarta1->hide();
+        f->SB->setTexto(2, QStringLiteral("Sua Vez..."));
+        f->CarregaCartas();
+        e.tombo() = QStringLiteral("Kouro");
+        f->AtribuiManilhas();
+        QCOMPARE(int(e.valores()[f->LocalizaCarta(QStringLiteral("Azap"), true)]), 14);
+        QCOMPARE(int(e.valores()[f->LocalizaCarta(QStringLiteral("Aouro"), true)]), 11);
+
+        f->CarregaCartas();
+        QCOMPARE(int(e.valores()[1]), 8);   // the last hand's manilhas are gone
+        QCOMPARE(int(e.valores()[0]), 0);
+        QCOMPARE(f->LocalizaCarta(QStringLiteral("Q"), false), 29);
+        QCOMPARE(f->AchaMaior(QStringLiteral("K")), QStringLiteral("A"));
+        QVERIFY(!f->suaCarta1->isHidden());
+        for (TImage *c : {f->Carta1, f->Carta2, f->Carta3, f->Carta4, f->Carta5, f->Carta6})
+            QVERIFY(!c->temPicture());
+        QVERIFY(!f->Carta1->isHidden() && !f->Carta2->isHidden());
+        for (TImage *c : {f->Carta3, f->Carta4, f->Carta5, f->Carta6})
+            QVERIFY(c->isHidden());
+        QVERIFY(f->tombCarta->temPicture());   // left alone
+        QCOMPARE(f->SB->texto(2), QString());
+    }
+
+    void mesaGuardaApelidoInteiro()
+    {
+        EspiaPrincipal e{*f};
+        e.mesa()[1] = {QStringLiteral("Encobre"), QStringLiteral("DozeLetras12_")};
+        QCOMPARE(e.mesa()[1].Jogador.size(), 13);
+    }
+
+    void fecharDesativaSocketsEFecha()
+    {
+        f->show();
+        QTcpServer ouvinte;
+        QVERIFY(ouvinte.listen(QHostAddress::LocalHost));
+        f->Client->connectToHost(QHostAddress::LocalHost, ouvinte.serverPort());
+        QVERIFY(f->Client->waitForConnected(3000));
+        QVERIFY(f->Servidor->listen(QHostAddress::LocalHost));
+        QSignalSpy fechada(f, &TfrmPrincipal::fechada);
+        f->Fechar1->trigger();
+        QCOMPARE(f->Client->state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!f->Servidor->isListening());
+        QVERIFY(!f->isVisible());
+        QCOMPARE(fechada.count(), 1);
+        EspiaPrincipal e{*f};
+        QVERIFY(!e.ini());
+    }
+
+    void botaoFecharTambemLibera()
+    {
+        f->show();
+        f->FormActivate();
+        EspiaPrincipal e{*f};
+        QVERIFY(e.ini());
+        f->close();
+        QVERIFY(!e.ini());
+    }
+};
+
+QTEST_MAIN(TstPrincipal)
+#include "tst_principal.moc"
