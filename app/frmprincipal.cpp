@@ -486,6 +486,7 @@ void TfrmPrincipal::ligaSinais()
     connect(Conectar1, &QAction::triggered, this, &TfrmPrincipal::btnConectarClick);
     connect(btnDesconectar, &QToolButton::clicked, this, &TfrmPrincipal::btnDesconectarClick);
     connect(Desconectar1, &QAction::triggered, this, &TfrmPrincipal::btnDesconectarClick);
+    connect(UDFoto, &TUpDown::Click, this, [this] { protegido(this, [this] { UDFotoClick(); }); });
     ligaSinaisRede();
 }
 

@@ -104,9 +104,10 @@ public:
     void EnviaComando(const QString &texto);
     bool txtChatKeyPress(QChar tecla);
 
-    // Decorations (media/)
+    // Decorations and portraits (media/)
     void tmAnimaTimer();
     void tmAnima2Timer();
+    void UDFotoClick();
 
     // Controls, named as on the board.
     QWidget *AreaCliente;

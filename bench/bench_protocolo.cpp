@@ -74,8 +74,9 @@ private slots:
     // What the receiving side does per command.
     void decodificaEDespacha()
     {
-        Enquadrador e;
-        const QByteArrayList comandos = e.recebe(fluxo.first(fluxo.indexOf(Terminador, 2000) + 1));
+        QByteArrayList comandos;
+        for (const QString &c : mistura)
+            comandos << protocolo::codificaComando(c).chopped(1);
         int achados = 0;
         QBENCHMARK {
             achados = 0;

@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dados, std::size_t tam
     const std::uint8_t cabecalho = dados[0];
     const QByteArray entrada(reinterpret_cast<const char *>(dados + 1), qsizetype(tamanho - 1));
 
-    // Low bits: largest read; high bit: stretch some reads past the tail limit.
+    // Low bits: largest read; high bit: repeat some unterminated reads so that
+    // tails cross the limit.
     static constexpr qsizetype Maiores[] = {1, 2, 3, 7, 16, 64, 512, 1 << 20};
     const qsizetype maior = Maiores[cabecalho & 7];
     const bool estica = cabecalho & 0x80;
@@ -120,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dados, std::size_t tam
         const qsizetype n = qMin(entrada.size() - pos, 1 + qsizetype(sorteia(estado) % maior));
         QByteArray leitura = entrada.sliced(pos, n);
         pos += n;
-        if (estica && sorteia(estado) % 4 == 0 && fluxo.size() < 4 * LimiteComando)
+        if (estica && !leitura.contains(Terminador) && sorteia(estado) % 4 == 0
+            && fluxo.size() < 4 * LimiteComando)
             leitura = leitura.repeated(LimiteComando / (n * 3) + 1);
         leituras << leitura;
         fluxo += leitura;

@@ -1,0 +1,15 @@
+// The own portrait, chosen with the arrows beside it.
+#include "app/frmprincipal.h"
+
+#include "app/controles.h"
+#include "app/inifile.h"
+#include "app/preferencias.h"
+
+void TfrmPrincipal::UDFotoClick()
+{
+    FPersonagem = UDFoto->position();
+    MostraFoto(quint32(FPersonagem), 1);
+    EnviaComando(QStringLiteral("Perso;") + QString::number(FPersonagem));
+    if (FIni)
+        FIni->WriteInteger(QLatin1String(SecaoTruco), QStringLiteral("Personagem"), FPersonagem);
+}
