@@ -112,6 +112,63 @@ private slots:
             QCOMPARE(e->text(), texto);
     }
 
+    void fontes_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("familia");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("negrito");
+        auto r = [](const char *n, const char *fam, int px, bool b) {
+            QTest::newRow(n) << QString::fromLatin1(n) << QString::fromLatin1(fam) << px << b;
+        };
+        r("Label1", "Liberation Sans", 11, false);
+        r("lblJogador1", "Liberation Sans", 11, true);
+        r("Label7", "Liberation Mono", 16, true);
+        r("lblPontos2", "Liberation Mono", 21, true);
+        r("Chat1", "Liberation Sans", 9, false);
+        r("lblRodada1", "Liberation Sans", 11, true);
+        r("btnTruco", "Liberation Sans", 11, false);
+    }
+    void fontes()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, familia);
+        QFETCH(int, pixels);
+        QFETCH(bool, negrito);
+        QWidget *w = f->findChild<QWidget *>(nome);
+        QVERIFY(w);
+        QCOMPARE(w->font().pixelSize(), pixels);
+        QCOMPARE(w->font().bold(), negrito);
+        QCOMPARE(QFontInfo(w->font()).family(), familia);
+    }
+
+    void cores()
+    {
+        QCOMPARE(f->AreaCliente->palette().color(QPalette::Window), QColor(0, 128, 0));
+        QCOMPARE(f->lblJogador2->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        QCOMPARE(f->lblJogador2->palette().color(QPalette::Window), QColor(0, 0, 255));
+        QCOMPARE(f->Label3->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+        QCOMPARE(f->lblRodada1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QVERIFY(f->lblCarta1->isHidden() && f->lblCarta2->isHidden());
+        QCOMPARE(f->suaCarta1->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(f->Chat1->isReadOnly() && f->Chat2->isReadOnly());
+    }
+
+    void janelaMaximizadaOuFixa()
+    {
+        f->mostraMaximizada();
+        QVERIFY(f->isMaximized());
+        QTRY_VERIFY(f->width() >= 800);
+        // The strips follow the window's width; the board stays at the top left.
+        QTRY_COMPARE(f->CoolBar1->width(), f->AreaCliente->width());
+        QCOMPARE(f->SB->geometry().bottom(), f->AreaCliente->height() - 1);
+        QCOMPARE(f->opCarta1->pos(), QPoint(203, 66));
+        f->showNormal();
+        const QSize layout(800, 534 + f->menuBar()->sizeHint().height());
+        QCOMPARE(f->minimumSize(), layout);
+        QCOMPARE(f->maximumSize(), layout);
+    }
+
     void cadaControleTemNomeAcessivel()
     {
         const QList<QWidget *> filhos = f->AreaCliente->findChildren<QWidget *>();
