@@ -1,13 +1,13 @@
 #include "app/inifile.h"
 
+#include "app/texto1252.h"
+
 #include <QByteArrayView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <optional>
 
@@ -23,7 +23,6 @@ QString EIniFileException::mensagem() const
 
 namespace {
 
-constexpr auto Codificacao = "windows-1252";
 constexpr qsizetype TamanhoMaximoTexto = 2047;
 
 // A byte range [inicio, fim) of the file.
@@ -108,9 +107,9 @@ QList<Linha> divide(const QByteArray &b)
     return linhas;
 }
 
-QString texto(const QByteArray &b, Trecho t, QStringDecoder &decodificador)
+QString texto(const QByteArray &b, Trecho t)
 {
-    return decodificador.decode(QByteArrayView(b).sliced(t.inicio, t.fim - t.inicio));
+    return decodifica1252(QByteArrayView(b).sliced(t.inicio, t.fim - t.inicio));
 }
 
 bool mesmoNome(const QString &a, const QString &b)
@@ -130,17 +129,16 @@ Busca procura(const QByteArray &b, const QString &secao, const QString &chave)
 {
     Busca r;
     r.linhas = divide(b);
-    QStringDecoder decodificador(Codificacao);
     for (qsizetype i = 0; i < r.linhas.size(); ++i) {
         const Linha &l = r.linhas.at(i);
         if (l.tipo == Tipo::Secao) {
             if (r.secao >= 0)
                 break;
-            if (mesmoNome(texto(b, l.nome, decodificador), secao))
+            if (mesmoNome(texto(b, l.nome), secao))
                 r.secao = i;
         } else if (l.tipo == Tipo::Chave && r.secao >= 0) {
             r.ultimaChave = i;
-            if (r.chave < 0 && mesmoNome(texto(b, l.nome, decodificador), chave))
+            if (r.chave < 0 && mesmoNome(texto(b, l.nome), chave))
                 r.chave = i;
         }
     }
@@ -170,8 +168,7 @@ std::optional<QString> leValor(const QString &caminho, const QString &secao, con
     const Busca r = procura(*b, secao, chave);
     if (r.chave < 0)
         return std::nullopt;
-    QStringDecoder decodificador(Codificacao);
-    QString v = texto(*b, r.linhas.at(r.chave).valor, decodificador);
+    QString v = texto(*b, r.linhas.at(r.chave).valor);
     if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     return v.left(TamanhoMaximoTexto);
@@ -216,27 +213,12 @@ std::optional<int> inteiro(QStringView s)
     return int(negativo ? -v : v);
 }
 
-// Characters Windows-1252 lacks become '?'. A line break would split the
-// line and could forge other keys, so it is written as a space.
+// A line break would split the line and could forge other keys, so it is
+// written as a space.
 QByteArray codifica(QString t)
 {
     t.replace(u'\r', u' ').replace(u'\n', u' ');
-    QStringEncoder codificador(Codificacao, QStringConverter::Flag::Stateless);
-    QByteArray r = codificador.encode(t);
-    if (!codificador.hasError())
-        return r;
-    // The encoder marks what it cannot map with 0x1A, a byte that may also be
-    // in the text; redo it one code point at a time (a reset ICU encoder does
-    // not recover, hence a new one each time).
-    r.clear();
-    for (qsizetype i = 0; i < t.size();) {
-        const qsizetype n = (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate()) ? 2 : 1;
-        QStringEncoder um(Codificacao, QStringConverter::Flag::Stateless);
-        const QByteArray c = um.encode(QStringView(t).sliced(i, n));
-        r += (um.hasError() || c.isEmpty()) ? QByteArray("?") : c;
-        i += n;
-    }
-    return r;
+    return codifica1252(t);
 }
 
 void salva(const QString &caminho, const QByteArray &conteudo, const QString &erro)
