@@ -1,5 +1,6 @@
 #include "app/controles.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -265,4 +266,58 @@ void TStatusBar::setTexto(int painel, const QString &texto)
 {
     if (QLabel *l = FPaineis.value(painel))
         l->setText(texto);
+}
+
+namespace {
+class AcessivelUpDown : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit AcessivelUpDown(TUpDown *w) : QAccessibleWidget(w, QAccessible::SpinBox) {}
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface *>(this)
+                                                : QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return QString::number(updown()->position());
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return updown()->position(); }
+    void setCurrentValue(const QVariant &) override {}
+    QVariant maximumValue() const override { return updown()->max(); }
+    QVariant minimumValue() const override { return updown()->min(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    TUpDown *updown() const { return static_cast<TUpDown *>(widget()); }
+};
+
+QAccessibleInterface *fabricaAcessivel(const QString &classe, QObject *objeto)
+{
+    QWidget *w = qobject_cast<QWidget *>(objeto);
+    if (!w)
+        return nullptr;
+    if (classe == QLatin1String("TImage"))
+        return new QAccessibleWidget(w, QAccessible::Graphic);
+    if (classe == QLatin1String("TPanel"))
+        return new QAccessibleWidget(w, QAccessible::Pane);
+    if (classe == QLatin1String("TBevel"))
+        return new QAccessibleWidget(w, QAccessible::Separator);
+    if (classe == QLatin1String("TStatusBar"))
+        return new QAccessibleWidget(w, QAccessible::StatusBar);
+    if (classe == QLatin1String("TUpDown"))
+        return new AcessivelUpDown(static_cast<TUpDown *>(w));
+    return nullptr;
+}
+} // namespace
+
+void instalaAcessibilidade()
+{
+    static const bool instalada = [] {
+        QAccessible::installFactory(fabricaAcessivel);
+        return true;
+    }();
+    (void)instalada;
 }

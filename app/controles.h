@@ -123,3 +123,7 @@ private:
     QList<QLabel *> FPaineis;
     QList<int> FLarguras;
 };
+
+// Lets screen readers see the pictures as graphics, the arrows as a spin box
+// with its value and the status bar as one; call once before the windows.
+void instalaAcessibilidade();

@@ -14,6 +14,7 @@
 
 Programa::Programa(const Ambiente &ambiente)
 {
+    instalaAcessibilidade();
     auto splash = std::make_unique<TfrmSplash>();
     splash->PB->setMaximum(70000);
     splash->show();

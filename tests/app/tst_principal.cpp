@@ -187,6 +187,13 @@ private slots:
             }
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
         }
+        QAccessibleInterface *carta = QAccessible::queryAccessibleInterface(f->suaCarta1);
+        QCOMPARE(carta->role(), QAccessible::Graphic);
+        QCOMPARE(carta->text(QAccessible::Name), QStringLiteral("Sua carta 1"));
+        QAccessibleInterface *setas = QAccessible::queryAccessibleInterface(f->UDFoto);
+        QCOMPARE(setas->role(), QAccessible::SpinBox);
+        f->UDFoto->setPosition(4);
+        QCOMPARE(setas->valueInterface()->currentValue().toInt(), 4);
         // Pictures of cards never name the card.
         QCOMPARE(f->opCarta1->accessibleName(), QStringLiteral("Carta do adversário 1"));
         QCOMPARE(f->suaCarta2->accessibleName(), QStringLiteral("Sua carta 2"));
