@@ -39,9 +39,9 @@ QString achaMaior(const QString &rank)
 {
     if (rank.isEmpty())
         return {};
-    const char c = rank.at(0).toLatin1();
+    const QChar c = rank.at(0);
     for (int i = 0; i < 10; ++i)
-        if (c != 0 && Ciclo[i] == c)
+        if (c == QLatin1Char(Ciclo[i]))
             return QString(QLatin1Char(Ciclo[(i + 1) % 10]));
     return {};
 }

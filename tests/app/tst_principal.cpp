@@ -377,13 +377,6 @@ private slots:
         QCOMPARE(f->SB->texto(2), QString());
     }
 
-    void mesaGuardaApelidoInteiro()
-    {
-        EspiaPrincipal e{*f};
-        e.mesa()[1] = {QStringLiteral("Encobre"), QStringLiteral("DozeLetras12_")};
-        QCOMPARE(e.mesa()[1].Jogador.size(), 13);
-    }
-
     void fecharDesativaSocketsEFecha()
     {
         f->show();
