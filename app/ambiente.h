@@ -2,14 +2,19 @@
 // Where one running copy lives: its program folder and its port. The program
 // always runs with ambienteDoPrograma(); tests build other ones.
 
+#include "game/sorteio.h"
+
 #include <QString>
 #include <functional>
+#include <memory>
 
 struct Ambiente
 {
     QString pastaPrograma;          // ends with '/'
     quint16 porta = 8000;
     std::function<void()> bipe;     // the system beep
+    // The draws of every deal.
+    std::shared_ptr<cartas::Sorteio> sorteio = std::make_shared<cartas::SorteioRelogio>();
 };
 
 Ambiente ambienteDoPrograma();

@@ -39,12 +39,17 @@ QRect desenhaChanfro(QPainter &p, const QRect &r, Chanfro tipo)
 } // namespace
 
 TImage::TImage(QWidget *pai, const QString &nome, const QRect &geometria, const QString &descricao)
-    : QWidget(pai)
+    : QWidget(pai), FDescricao(descricao)
 {
     setObjectName(nome);
     setAccessibleName(descricao);
     setGeometry(geometria);
     setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void TImage::setDetalhe(const QString &detalhe)
+{
+    setAccessibleName(detalhe.isEmpty() ? FDescricao : FDescricao + QStringLiteral(": ") + detalhe);
 }
 
 void TImage::setPicture(const QPixmap &imagem)

@@ -23,6 +23,8 @@ public:
     bool temPicture() const { return !FImagem.isNull(); }
     void setAutoSize(bool ligado) { FAutoSize = ligado; }
     void setStretch(bool ligado);
+    // Accessible name: the description, then ": " and `detalhe` when there is one.
+    void setDetalhe(const QString &detalhe);
 
 signals:
     void clicked();
@@ -33,6 +35,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
+    QString FDescricao;
     QPixmap FImagem;
     bool FAutoSize = true;
     bool FStretch = false;

@@ -50,7 +50,12 @@ TfrmPrincipal::TfrmPrincipal(const Ambiente &ambiente) : FAmbiente(ambiente)
     FormCreate();
 }
 
-TfrmPrincipal::~TfrmPrincipal() = default;
+TfrmPrincipal::~TfrmPrincipal()
+{
+    // The sockets are children and outlive this object's members: they must
+    // not reach a handler while the window is half destroyed.
+    silenciaSockets();
+}
 
 void TfrmPrincipal::setDialogos(TfrmComoJogar *comoJogar, TfrmConfigura *configura, TfrmSobre *sobre,
                                 TfrmCorta *corta, TfrmTruco *truco)
@@ -256,6 +261,8 @@ QPlainTextEdit *criaMemo(QWidget *pai, const QString &nome, const QRect &geometr
     m->setFont(fonte(Familia::MSSansSerif, pixelsDePontos(7)));
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A flood of lines from the peer must not grow the memo without end.
+    m->setMaximumBlockCount(protocolo::LinhasChat);
     return m;
 }
 
@@ -322,8 +329,11 @@ void TfrmPrincipal::criaLadoProprio()
         b->setToolTip(dica);
         b->setAccessibleName(semAtalho(texto));
         b->setFont(fontePadrao());
+        // Black captions, greyed when the lock disables the button.
         QPalette pal = b->palette();
-        pal.setColor(QPalette::ButtonText, Qt::black);
+        pal.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+        pal.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
+        pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
         b->setPalette(pal);
         const auto [ativo, inativo] = imagens::glifo(glifo);
         QIcon icone;
@@ -358,12 +368,12 @@ void TfrmPrincipal::criaLadoProprio()
 
 void TfrmPrincipal::criaMesa()
 {
-    tombCarta = new TImage(AreaCliente, QStringLiteral("tombCarta"), {140, 183, 71, 96}, QStringLiteral("Carta virada"));
+    tombCarta = new TImage(AreaCliente, QStringLiteral("tombCarta"), {140, 183, 71, 96}, QStringLiteral("Vira"));
 
     const QPoint posicoes[] = {{295, 211}, {370, 211}, {306, 227}, {381, 227}, {320, 245}, {395, 245}};
     TImage **mesa[] = {&Carta1, &Carta2, &Carta3, &Carta4, &Carta5, &Carta6};
-    // Created from the back so that the current trick lies on top.
-    for (int i = 5; i >= 0; --i)
+    // Created in order, so that each later trick lies over the earlier ones.
+    for (int i = 0; i < 6; ++i)
         *mesa[i] = new TImage(AreaCliente, QStringLiteral("Carta%1").arg(i + 1), {posicoes[i], QSize(71, 96)},
                               QStringLiteral("Mesa, carta %1").arg(i + 1));
 
@@ -488,6 +498,7 @@ void TfrmPrincipal::ligaSinais()
     connect(Desconectar1, &QAction::triggered, this, &TfrmPrincipal::btnDesconectarClick);
     connect(UDFoto, &TUpDown::Click, this, [this] { protegido(this, [this] { UDFotoClick(); }); });
     ligaSinaisRede();
+    ligaSinaisJogo();
 }
 
 void TfrmPrincipal::FormCreate()

@@ -5,6 +5,7 @@
 
 #include "app/ambiente.h"
 #include "game/cartas.h"
+#include "game/regras.h"
 #include "net/protocolo.h"
 
 #include <QAction>
@@ -40,8 +41,9 @@ class TfrmTruco;
 
 struct TJogadaMesa
 {
-    QString Carta;     // "Encobre" for a card played face down
-    QString Jogador;   // nickname, kept whole
+    QString Carta;         // "Encobre" for a card played face down
+    QString Jogador;       // nickname, kept whole
+    bool Proprio = false;  // put down by this copy's player
 };
 
 // A list of same-sized images, addressed by index.
@@ -86,6 +88,27 @@ public:
     void AtribuiManilhas();
     void TravaJogo(bool trava);
     void LedTruco();
+
+    // Dealing and the cut (game/)
+    void btnNovoJogoClick();
+    void SorteaCartas();
+
+    // Playing cards and tricks (game/)
+    void suaCarta1Click();
+    void suaCarta2Click();
+    void suaCarta3Click();
+    void opCarta1Click();
+    void opCarta2Click();
+    void opCarta3Click();
+    void JogaCarta(const QString &carta, const QString &jogador, bool proprio);
+    void EncobreCarta(const QString &jogador, bool proprio);
+    void btnEncobreClick();
+    void CalcPosicao();
+
+    // Scoring and the raise ladder (game/)
+    void CalculaCampeao();
+    void btnTrucoClick();
+    void btnCorrerClick();
 
     // Connection (net/)
     void Servidor1Click();
@@ -183,6 +206,30 @@ private:
     void posicionaFaixas();
     QSize tamanhoLayout() const;
 
+    // Game helpers (game/)
+    void ligaSinaisJogo();
+    void comecaMao();
+    void mostraCarta(TImage *imagem, const QString &carta);
+    void mostraMaoPropria();
+    void enviaDistribuicao();
+    TImage *slotMesa(int rodada, int jogada) const;
+    QLabel *linhaRodada(int rodada) const;
+    QString legenda(regras::Lado lado) const;
+    regras::Nivel nivel() const;
+    void marcaNivel(regras::Nivel n);
+    void jogaPropria(int slot);
+    void jogaOponente(int slot, bool encoberta);
+    void recebeZeraPlacar();
+    void recebeCortaBaralho();
+    void recebeCortoBaralho();
+    void recebeCarta(bool propria, int slot, const QString &carga);
+    void recebeTombo(const QString &carga);
+    void recebeSuaVez();
+    void recebeAposta(regras::Nivel n);
+    void recebeAceite(regras::Nivel n);
+    void recebeCorreu();
+    void fechaDialogosDoJogo();
+
     // Connection and protocol helpers (net/)
     void ligaSinaisRede();
     void fechaServidor();
@@ -192,7 +239,10 @@ private:
     void resetaMesa(const QString &estado);
     void enviaIdentificacao(QTcpSocket *socket);
     void agendaLote(protocolo::Papel papel, const QList<QByteArray> &lote);
-    void despachaLote(protocolo::Papel papel, const QList<QByteArray> &lote);
+    void despachaLote(protocolo::Papel papel, const QList<QByteArray> &lote, quint64 geracao);
+    void aceitaConexao(QTcpSocket *s);
+    bool conexaoTerminou(QTcpSocket *s);
+    void silenciaSockets();
     void despachaComando(protocolo::Papel papel, const QString &comando);
     void passosIdentificacao();
     void recebeApelido(const QString &apelido);
@@ -235,6 +285,17 @@ private:
     QString FPastaMusicas;
     QString FPastaPrograma;
     bool FSom = true;
+
+    // Results held apart from their captions, so that no nickname reads as a tie.
+    std::array<regras::Lado, 3> FVazas{};
+    regras::Lado FResultadoMao = regras::Lado::Nenhum;
+    std::array<bool, 4> FOponenteJogou{};     // slots 1..3 the opponent has put down
+    bool FMaoEmJogo = false;                  // dealt and not decided yet
+    bool FAguardandoCorte = false;            // server: the client was asked to cut
+    // Bumped by every reset: work begun for an earlier connection is dropped.
+    quint64 FGeracaoConexao = 0;
+    // Bumped at every hand start, hand end and reset: a dialog's late answer is dropped.
+    quint64 FGeracaoMao = 0;
 
     // Network plumbing: bytes are framed in the read slot, commands run later.
     protocolo::Enquadrador FEnquadradorCliente;

@@ -32,8 +32,10 @@ void TfrmPrincipal::FormActivate()
         l->clear();
 
     opCarta1->setPicture(Baralho[FBaralho - 1]->picture());
-    for (TImage *c : {opCarta2, opCarta3, suaCarta1, suaCarta2, suaCarta3})
+    for (TImage *c : {opCarta2, opCarta3, suaCarta1, suaCarta2, suaCarta3}) {
         c->setPicture(opCarta1->picture());
+        c->setDetalhe({});
+    }
 
     TravaJogo(true);
     FCorteLocal = false;

@@ -42,16 +42,18 @@ struct Modelo
         for (const char b : leitura) {
             if (b == '\r')
                 continue;
-            if (descartando)
-                descartando = b != Terminador;
-            else if (b == Terminador)
-                saida << std::exchange(cauda, QByteArray());
-            else
+            if (b == Terminador) {
+                if (!descartando)
+                    saida << cauda;
+                cauda.clear();
+                descartando = false;
+            } else if (!descartando) {
                 cauda += b;
-        }
-        if (cauda.size() > LimiteComando) {
-            cauda.clear();
-            descartando = true;
+                if (cauda.size() > LimiteComando) {
+                    cauda.clear();
+                    descartando = true;
+                }
+            }
         }
         return saida;
     }

@@ -73,6 +73,20 @@ std::uint8_t forca(const TabelaNomes &nomes, const TabelaValores &valores, const
     return valores[localizaCarta(nomes, nome, true)];
 }
 
+QString nomeFalado(const QString &nome)
+{
+    if (nome == NomeEncobre)
+        return QStringLiteral("encoberta");
+    static const char *const Ranks_[] = {"ás", "dois", "três", "quatro", "cinco", "seis", "sete",
+                                         "dama", "valete", "rei"};
+    static const char *const Naipes_[] = {"paus", "copas", "espadas", "ouros"};
+    for (int i = 1; i <= TotalCartas; ++i) {
+        if (nomeCarta(i) == nome)
+            return QString::fromUtf8(Ranks_[(i - 1) / 4]) + QStringLiteral(" de ") + QLatin1String(Naipes_[(i - 1) % 4]);
+    }
+    return {};
+}
+
 QString arquivoCarta(const QString &nome)
 {
     return nome + QStringLiteral(".bmp");

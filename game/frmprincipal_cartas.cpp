@@ -12,8 +12,10 @@ void TfrmPrincipal::CarregaCartas()
         c->show();
     for (TImage *c : {Carta3, Carta4, Carta5, Carta6})
         c->hide();
-    for (TImage *c : {Carta1, Carta2, Carta3, Carta4, Carta5, Carta6})
+    for (TImage *c : {Carta1, Carta2, Carta3, Carta4, Carta5, Carta6}) {
         c->clearPicture();
+        c->setDetalhe({});
+    }
     cartas::carregaTabela(FNomeCarta, FValorCarta);
     SB->setTexto(2, QString());
 }

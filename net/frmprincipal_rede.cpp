@@ -20,7 +20,8 @@ namespace {
 // A peer closing its end is a disconnect, not an error.
 bool ehErro(QAbstractSocket::SocketError erro)
 {
-    return erro != QAbstractSocket::RemoteHostClosedError;
+    // A peer closing its end is a disconnect; a timeout only comes from our own poll.
+    return erro != QAbstractSocket::RemoteHostClosedError && erro != QAbstractSocket::SocketTimeoutError;
 }
 } // namespace
 
@@ -52,33 +53,79 @@ void TfrmPrincipal::ligaSinaisRede()
     });
     connect(Servidor, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *s = Servidor->nextPendingConnection()) {
-            // The game has one opponent: later connections are closed at once.
-            if (!FConexoes.isEmpty()) {
+            // The game has one opponent: a second client is closed at once.
+            if (QTcpSocket *atual = conexaoServidor(); atual && !conexaoTerminou(atual)) {
                 s->abort();
                 s->deleteLater();
                 continue;
             }
-            FConexoes.append(s);
-            FEnquadradores.insert(s, protocolo::Enquadrador());
+            // Served after the departure of a client that has just gone, which is queued.
             const QPointer<QTcpSocket> p(s);
-            connect(s, &QTcpSocket::readyRead, this, [this, p] { ServidorClientRead(p); });
-            connect(s, &QTcpSocket::disconnected, this, [this, p] {
-                QMetaObject::invokeMethod(this, [this, p] {
-                    if (p && FConexoes.contains(p.data()))
-                        ServidorClientDisconnect(p);
-                }, Qt::QueuedConnection);
-            });
-            connect(s, &QTcpSocket::errorOccurred, this, [this, p](QAbstractSocket::SocketError erro) {
-                if (!ehErro(erro))
-                    return;
-                QMetaObject::invokeMethod(this, [this, p, erro] {
-                    if (p && FConexoes.contains(p.data()))
-                        ServidorClientError(p, erro);
-                }, Qt::QueuedConnection);
-            });
-            ServidorClientConnect(s);
+            QMetaObject::invokeMethod(this, [this, p] {
+                if (p)
+                    aceitaConexao(p);
+            }, Qt::QueuedConnection);
         }
     });
+}
+
+bool TfrmPrincipal::conexaoTerminou(QTcpSocket *s)
+{
+    // A close the peer has already sent may not have been read yet.
+    for (int i = 0; i < 4 && s->state() == QAbstractSocket::ConnectedState && s->waitForReadyRead(0); ++i) {
+    }
+    return s->state() != QAbstractSocket::ConnectedState;
+}
+
+void TfrmPrincipal::aceitaConexao(QTcpSocket *s)
+{
+    if (!Servidor->isListening() || s->state() != QAbstractSocket::ConnectedState) {
+        s->abort();
+        s->deleteLater();
+        return;
+    }
+    if (QTcpSocket *atual = conexaoServidor()) {
+        if (!conexaoTerminou(atual)) {
+            s->abort();
+            s->deleteLater();
+            return;
+        }
+        ServidorClientDisconnect(atual);
+    }
+    FConexoes.append(s);
+    FEnquadradores.insert(s, protocolo::Enquadrador());
+    const QPointer<QTcpSocket> p(s);
+    connect(s, &QTcpSocket::readyRead, this, [this, p] { ServidorClientRead(p); });
+    connect(s, &QTcpSocket::disconnected, this, [this, p] {
+        QMetaObject::invokeMethod(this, [this, p] {
+            if (p && FConexoes.contains(p.data()))
+                ServidorClientDisconnect(p);
+        }, Qt::QueuedConnection);
+    });
+    connect(s, &QTcpSocket::errorOccurred, this, [this, p](QAbstractSocket::SocketError erro) {
+        if (!ehErro(erro))
+            return;
+        QMetaObject::invokeMethod(this, [this, p, erro] {
+            if (p && FConexoes.contains(p.data()))
+                ServidorClientError(p, erro);
+        }, Qt::QueuedConnection);
+    });
+    ServidorClientConnect(s);
+    // Bytes that came before the connection was served raise no signal of their own.
+    if (s->bytesAvailable() > 0)
+        ServidorClientRead(s);
+}
+
+void TfrmPrincipal::silenciaSockets()
+{
+    for (QTcpSocket *s : Servidor->findChildren<QTcpSocket *>()) {
+        s->blockSignals(true);
+        s->abort();
+    }
+    Client->blockSignals(true);
+    Client->abort();
+    Servidor->blockSignals(true);
+    Servidor->close();
 }
 
 bool TfrmPrincipal::papelServidor() const
@@ -120,6 +167,9 @@ void TfrmPrincipal::fechaServidor()
 
 void TfrmPrincipal::Servidor1Click()
 {
+    // Leaving the server role never drops a client without the reset.
+    if (Servidor1->isChecked() && !FConexoes.isEmpty())
+        btnDesconectarClick();
     Servidor1->setChecked(!Servidor1->isChecked());
     SB->setTexto(1, Servidor1->isChecked() ? QStringLiteral("Servidor") : QStringLiteral("Cliente"));
     // A server left listening after its client went stops when the role changes.
@@ -164,14 +214,22 @@ void TfrmPrincipal::btnConectarClick()
 
 void TfrmPrincipal::resetaMesa(const QString &estado)
 {
+    // Whatever was read or asked for the connection that ended has no effect now.
+    ++FGeracaoConexao;
+    fechaDialogosDoJogo();
+    comecaMao();
+    UDFoto->setEnabled(true);
     lblPontos1->setText(QStringLiteral("00"));
     lblPontos2->setText(QStringLiteral("00"));
     SB->setTexto(0, estado);
     SB->setTexto(2, QString());
     CarregaCartas();
     tombCarta->clearPicture();
-    for (TImage *c : {suaCarta1, suaCarta2, suaCarta3})
+    tombCarta->setDetalhe({});
+    for (TImage *c : {suaCarta1, suaCarta2, suaCarta3}) {
         c->setPicture(opCarta1->picture());
+        c->setDetalhe({});
+    }
 }
 
 void TfrmPrincipal::btnDesconectarClick()
@@ -224,6 +282,10 @@ void TfrmPrincipal::ServidorListen()
 
 void TfrmPrincipal::ServidorClientConnect(QTcpSocket *socket)
 {
+    Servidor1->setEnabled(false);
+    btnConectar->setEnabled(false);
+    btnDesconectar->setEnabled(true);
+    btnNovoJogo->setEnabled(false);
     SB->setTexto(0, QStringLiteral("Conectado...(Aguardando Identificação)"));
     enviaIdentificacao(socket);
 }
@@ -235,6 +297,11 @@ void TfrmPrincipal::ServidorClientError(QTcpSocket *socket, QAbstractSocket::Soc
     btnConectar->setEnabled(true);
     btnDesconectar->setEnabled(false);
     FIdentificado = false;
+    // The hand stays on the table but is over: nothing more of it can apply.
+    ++FGeracaoConexao;
+    fechaDialogosDoJogo();
+    FMaoEmJogo = false;
+    ++FGeracaoMao;
     // Closed, so that the next client to connect is the one the server talks to.
     FConexoes.removeOne(socket);
     descartaConexao(socket, FEnquadradores);
@@ -291,15 +358,21 @@ void TfrmPrincipal::agendaLote(protocolo::Papel papel, const QList<QByteArray> &
 {
     if (lote.isEmpty())
         return;
-    QMetaObject::invokeMethod(this, [this, papel, lote] { despachaLote(papel, lote); }, Qt::QueuedConnection);
+    const quint64 geracao = FGeracaoConexao;
+    QMetaObject::invokeMethod(this, [this, papel, lote, geracao] { despachaLote(papel, lote, geracao); },
+                              Qt::QueuedConnection);
 }
 
-void TfrmPrincipal::despachaLote(protocolo::Papel papel, const QList<QByteArray> &lote)
+void TfrmPrincipal::despachaLote(protocolo::Papel papel, const QList<QByteArray> &lote, quint64 geracao)
 {
     // A command that fails ends its read: the rest of it is not dispatched.
+    // So does a reset: nothing read for a connection that ended may act.
     try {
-        for (const QByteArray &bytes : lote)
+        for (const QByteArray &bytes : lote) {
+            if (geracao != FGeracaoConexao)
+                return;
             despachaComando(papel, protocolo::decodifica(bytes));
+        }
     } catch (const std::exception &e) {
         mostraErro(this, QString::fromUtf8(e.what()));
     }
@@ -314,18 +387,86 @@ void TfrmPrincipal::despachaComando(protocolo::Papel papel, const QString &coman
             btnDesconectarClick();
         return;
     }
+    using protocolo::Comando;
+    using regras::Nivel;
     const protocolo::Correspondencia c = protocolo::despacha(papel, comando);
     switch (c.comando) {
-    case protocolo::Comando::Chat1:
+    case Comando::Nenhum:
+        break;
+    case Comando::Chat1:
         recebeChat(c.carga);
         break;
-    case protocolo::Comando::Perso:
+    case Comando::SuaCarta1:
+    case Comando::SuaCarta2:
+    case Comando::SuaCarta3:
+        recebeCarta(true, int(c.comando) - int(Comando::SuaCarta1) + 1, c.carga);
+        break;
+    case Comando::OpCarta1:
+    case Comando::OpCarta2:
+    case Comando::OpCarta3:
+        recebeCarta(false, int(c.comando) - int(Comando::OpCarta1) + 1, c.carga);
+        break;
+    case Comando::Tombo:
+        recebeTombo(c.carga);
+        break;
+    case Comando::JogaCarta1:
+        opCarta1Click();
+        break;
+    case Comando::JogaCarta2:
+        opCarta2Click();
+        break;
+    case Comando::JogaCarta3:
+        opCarta3Click();
+        break;
+    case Comando::EncobreCt1:
+    case Comando::EncobreCt2:
+    case Comando::EncobreCt3:
+        jogaOponente(int(c.comando) - int(Comando::EncobreCt1) + 1, true);
+        break;
+    case Comando::Correu:
+        recebeCorreu();
+        break;
+    case Comando::Perso:
         recebePerso(c.carga);
         break;
-    case protocolo::Comando::Apelido:
+    case Comando::Apelido:
         recebeApelido(c.carga);
         break;
-    default:
+    case Comando::Truco:
+        recebeAposta(Nivel::Truco);
+        break;
+    case Comando::Seis:
+        recebeAposta(Nivel::Seis);
+        break;
+    case Comando::Nove:
+        recebeAposta(Nivel::Nove);
+        break;
+    case Comando::Doze:
+        recebeAposta(Nivel::Doze);
+        break;
+    case Comando::AceitoTruco:
+        recebeAceite(Nivel::Truco);
+        break;
+    case Comando::AceitoSeis:
+        recebeAceite(Nivel::Seis);
+        break;
+    case Comando::AceitoNove:
+        recebeAceite(Nivel::Nove);
+        break;
+    case Comando::AceitoDoze:
+        recebeAceite(Nivel::Doze);
+        break;
+    case Comando::ZeraPlacar:
+        recebeZeraPlacar();
+        break;
+    case Comando::CortaBaralho:
+        recebeCortaBaralho();
+        break;
+    case Comando::CortoBaralho:
+        recebeCortoBaralho();
+        break;
+    case Comando::SuaVez:
+        recebeSuaVez();
         break;
     }
 }
@@ -366,7 +507,7 @@ void TfrmPrincipal::recebePerso(const QString &carga)
 
 void TfrmPrincipal::recebeChat(const QString &carga)
 {
-    Chat2->appendPlainText(carga);
+    Chat2->appendPlainText(protocolo::linhaVisivel(carga));
 }
 
 bool TfrmPrincipal::txtChatKeyPress(QChar tecla)
@@ -376,7 +517,7 @@ bool TfrmPrincipal::txtChatKeyPress(QChar tecla)
     const QString texto = txtChat->text();
     if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() <= 32; }))
         return false;
-    Chat1->appendPlainText(QStringLiteral("> ") + texto);
+    Chat1->appendPlainText(protocolo::linhaVisivel(QStringLiteral("> ") + texto));
     EnviaComando((papelServidor() ? QStringLiteral("Chat1;") : QStringLiteral("Chat1;> ")) + texto);
     txtChat->clear();
     return true;

@@ -98,6 +98,16 @@ QString decodifica(const QByteArray &bytes)
     return decodifica1252(bytes);
 }
 
+QString linhaVisivel(const QString &linha)
+{
+    if (linha.size() <= LimiteLinhaChat)
+        return linha;
+    qsizetype corte = LimiteLinhaChat;
+    if (linha.at(corte - 1).isHighSurrogate())
+        --corte;
+    return linha.left(corte) + QStringLiteral(" [\u2026]");
+}
+
 bool ehIdentificacao(const QString &comando)
 {
     return comando.startsWith(PalavraIdentificacao);
@@ -122,37 +132,30 @@ QList<QByteArray> Enquadrador::recebe(const QByteArray &bytes)
         limpos.removeIf([](char b) { return b == '\r'; });
 
     QList<QByteArray> comandos;
-    const qsizetype tamanho = limpos.size();
     qsizetype inicio = 0;
-    qsizetype fim = limpos.indexOf(Terminador);
-
-    if (FDescartando) {
-        if (fim < 0)
-            return comandos;
-        FDescartando = false;
+    for (qsizetype fim = limpos.indexOf(Terminador); fim >= 0; fim = limpos.indexOf(Terminador, inicio)) {
+        const qsizetype tamanho = fim - inicio;
+        if (FDescartando) {
+            FDescartando = false;
+        } else if (FCauda.size() + tamanho > LimiteComando) {
+            FCauda = QByteArray();
+        } else if (FCauda.isEmpty()) {
+            comandos.append(limpos.sliced(inicio, tamanho));
+        } else {
+            FCauda.append(limpos.constData() + inicio, tamanho);
+            comandos.append(std::exchange(FCauda, QByteArray()));
+        }
         inicio = fim + 1;
-        fim = limpos.indexOf(Terminador, inicio);
     }
 
-    if (fim >= 0 && !FCauda.isEmpty()) {
-        FCauda.append(limpos.constData() + inicio, fim - inicio);
-        comandos.append(std::exchange(FCauda, QByteArray()));
-        inicio = fim + 1;
-        fim = limpos.indexOf(Terminador, inicio);
-    }
-
-    while (fim >= 0) {
-        comandos.append(limpos.sliced(inicio, fim - inicio));
-        inicio = fim + 1;
-        fim = limpos.indexOf(Terminador, inicio);
-    }
-
-    const qsizetype resto = tamanho - inicio;
+    const qsizetype resto = limpos.size() - inicio;
+    if (FDescartando || resto == 0)
+        return comandos;
     if (FCauda.size() + resto > LimiteComando) {
-        // A peer that never terminates must not make the tail grow without end.
+        // Too long already: skip the rest of it up to its terminator.
         FCauda = QByteArray();
         FDescartando = true;
-    } else if (resto > 0) {
+    } else {
         FCauda.append(limpos.constData() + inicio, resto);
     }
     return comandos;

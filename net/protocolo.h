@@ -10,7 +10,9 @@
 namespace protocolo {
 
 inline constexpr char Terminador = '\xFF';
-inline constexpr qsizetype LimiteComando = 64 * 1024;   // longest unterminated tail kept between reads
+inline constexpr qsizetype LimiteComando = 64 * 1024;   // a longer command is dropped whole
+inline constexpr qsizetype LimiteLinhaChat = 500;       // characters of a chat line shown
+inline constexpr int LinhasChat = 5000;                 // most recent lines each chat memo keeps
 
 extern const QString PalavraIdentificacao;   // "TrucoBR01"
 
@@ -39,13 +41,18 @@ QByteArray codificaComando(const QString &texto);
 // Windows-1252 bytes to text, one character per byte.
 QString decodifica(const QByteArray &bytes);
 
+// A chat line as a memo shows it: cut after LimiteLinhaChat characters, with
+// a mark that it was cut, so that no line costs the memo much to lay out.
+QString linhaVisivel(const QString &linha);
+
 // True when the first characters of `comando` are PalavraIdentificacao.
 bool ehIdentificacao(const QString &comando);
 
 // First entry of the role's table that `comando` matches; Nenhum when none does.
 Correspondencia despacha(Papel papel, const QString &comando);
 
-// Cuts received bytes into commands; keeps the unterminated tail between reads.
+// Cuts received bytes into commands; keeps the unterminated tail between
+// reads. A command longer than LimiteComando is dropped whole, however it arrives.
 class Enquadrador
 {
 public:

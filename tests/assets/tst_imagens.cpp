@@ -68,10 +68,12 @@ void TstImagens::figura_data()
         const QString nome = QStringLiteral("ferramenta%1").arg(i);
         QTest::newRow(qPrintable(nome)) << nome << QSize(16, 16) << transparente << -1 << false;
     }
-    for (const char *nome : {"glifo_truco", "glifo_correr", "glifo_encobre"})
+    for (const char *nome : {"glifo_truco", "glifo_correr", "glifo_encobre", "glifo_vem", "glifo_mais"})
         QTest::newRow(nome) << QString(nome) << QSize(32, 16) << transparente << -1 << true;
     for (const char *nome : {"glifo_ok", "glifo_cancelar"})
         QTest::newRow(nome) << QString(nome) << QSize(36, 18) << transparente << -1 << true;
+    for (const char *nome : {"naipe_copas", "naipe_paus", "naipe_ouros", "naipe_espadas"})
+        QTest::newRow(nome) << QString(nome) << QSize(32, 32) << transparente << -1 << false;
     // Only the top 32 x 20 is shown.
     QTest::newRow("bandeira") << QStringLiteral("bandeira") << QSize(32, 32) << qualquer << 20 << false;
     QTest::newRow("splash") << QStringLiteral("splash") << QSize(327, 173) << qualquer << -1 << false;
@@ -124,6 +126,8 @@ void TstImagens::distintas_data()
         QTest::newRow(cor) << QStringList{QStringLiteral("led_%1_aceso").arg(cor),
                                           QStringLiteral("led_%1_apagado").arg(cor)};
     QTest::newRow("som") << QStringList{"ferramenta3", "ferramenta4"};
+    QTest::newRow("naipes") << QStringList{"naipe_copas", "naipe_paus", "naipe_ouros", "naipe_espadas"};
+    QTest::newRow("respostas") << QStringList{"glifo_vem", "glifo_mais"};
 }
 
 void TstImagens::distintas()

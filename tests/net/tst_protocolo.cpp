@@ -288,6 +288,14 @@ private slots:
         QTest::newRow("descarte termina no primeiro terminador")
             << QByteArrayList{limite + 'y', "\xFF\xFFTombo;\xFF"} << QByteArrayList{"", "Tombo;"}
             << QList<int>{0, 0};
+        QTest::newRow("comando longo inteiro numa leitura cai")
+            << QByteArrayList{"SuaVez;\xFF" + limite + "y\xFFTombo;\xFF"} << QByteArrayList{"SuaVez;", "Tombo;"}
+            << QList<int>{0};
+        QTest::newRow("comando no limite numa leitura passa")
+            << QByteArrayList{limite + "\xFF"} << QByteArrayList{limite} << QList<int>{0};
+        QTest::newRow("cauda e fim juntos passam do limite")
+            << QByteArrayList{"abc", limite.first(LimiteComando - 2) + "\xFFTombo;\xFF"} << QByteArrayList{"Tombo;"}
+            << QList<int>{3, 0};
         QTest::newRow("comando antes da cauda longa sai")
             << QByteArrayList{"SuaVez;\xFF" + limite + 'y', "\xFFTombo;\xFFTru"}
             << QByteArrayList{"SuaVez;", "Tombo;"} << QList<int>{0, 3};

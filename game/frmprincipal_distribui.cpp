@@ -1,0 +1,185 @@
+// Dealing a hand and the cut, on the dealer and on the client.
+#include "app/frmprincipal.h"
+
+#include "app/controles.h"
+#include "game/frmcorta.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <stdexcept>
+
+void TfrmPrincipal::mostraCarta(TImage *imagem, const QString &carta)
+{
+    const QString arquivo = FPastaPrograma + QStringLiteral("Cartas/") + cartas::arquivoCarta(carta);
+    QPixmap figura;
+    if (!figura.load(arquivo))
+        throw std::runtime_error(QStringLiteral("Não foi possível carregar a figura \"%1\".").arg(arquivo).toStdString());
+    imagem->setPicture(figura);
+    imagem->setDetalhe(cartas::nomeFalado(carta));
+}
+
+void TfrmPrincipal::mostraMaoPropria()
+{
+    mostraCarta(tombCarta, FTombo);
+    mostraCarta(suaCarta1, FMinhasCartas[1]);
+    mostraCarta(suaCarta2, FMinhasCartas[2]);
+    mostraCarta(suaCarta3, FMinhasCartas[3]);
+}
+
+void TfrmPrincipal::comecaMao()
+{
+    FVazas = {};
+    FResultadoMao = regras::Lado::Nenhum;
+    FOponenteJogou = {};
+    FMaoEmJogo = false;
+    FAguardandoCorte = false;
+    ++FGeracaoMao;
+}
+
+void TfrmPrincipal::enviaDistribuicao()
+{
+    for (int i = 1; i <= 3; ++i)
+        EnviaComando(QStringLiteral("suaCarta%1;").arg(i) + FCartasOponente[i]);
+    for (int i = 1; i <= 3; ++i)
+        EnviaComando(QStringLiteral("opCarta%1;").arg(i) + FMinhasCartas[i]);
+    EnviaComando(QStringLiteral("Tombo;") + FTombo);
+}
+
+void TfrmPrincipal::btnNovoJogoClick()
+{
+    if (regras::lePlacar(lblPontos1->text()) >= regras::PontosPartida
+        || regras::lePlacar(lblPontos2->text()) >= regras::PontosPartida) {
+        EnviaComando(QStringLiteral("ZeraPlacar;"));
+        lblPontos1->setText(QStringLiteral("00"));
+        lblPontos2->setText(QStringLiteral("00"));
+    }
+    CarregaCartas();
+    comecaMao();
+    SorteaCartas();
+    TravaJogo(true);
+
+    if (FCorteLocal) {
+        FCorteLocal = false;
+        if (frmCorta) {
+            const quint64 conexao = FGeracaoConexao;
+            frmCorta->exec();
+            // The connection ended beneath the dialog: the hand is gone.
+            if (conexao != FGeracaoConexao)
+                return;
+        }
+        mostraMaoPropria();
+        FJogada = 1;
+        FRodada = 1;
+        AtribuiManilhas();
+        enviaDistribuicao();
+        EnviaComando(QStringLiteral("CortoBaralho;"));
+        FMaoEmJogo = true;
+    } else {
+        FCorteLocal = true;
+        SB->setTexto(2, QStringLiteral("Aguardando Corte no Baralho..."));
+        EnviaComando(QStringLiteral("CortaBaralho;"));
+        FAguardandoCorte = true;
+    }
+
+    FEncobrir = FTruco = FSeis = FNove = FDoze = FTrucando = FAmarrou = FJoguei = FJaTrucou = false;
+    pintaLabel(lblEncobre, Qt::black);
+    LedTruco();
+    btnNovoJogo->setEnabled(false);
+    btnEncobre->setEnabled(false);
+    UDFoto->setEnabled(false);
+    FCorreu = false;
+}
+
+void TfrmPrincipal::SorteaCartas()
+{
+    cartas::Sorteio &sorteio = *FAmbiente.sorteio;
+    sorteio.semeia();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const cartas::Distribuicao d = cartas::distribui(sorteio);
+    for (int i = 1; i <= 3; ++i) {
+        FMinhasCartas[i] = FNomeCarta[d[2 * (i - 1)]];
+        FCartasOponente[i] = FNomeCarta[d[2 * (i - 1) + 1]];
+    }
+    FTombo = FNomeCarta[d[6]];
+    for (QLabel *l : {lblRodada1, lblRodada2, lblRodada3, lblResultado})
+        l->clear();
+    QApplication::restoreOverrideCursor();
+}
+
+// Server: the client has cut; the server shows its hand, deals and leads.
+void TfrmPrincipal::recebeCortoBaralho()
+{
+    if (papelServidor()) {
+        // Only the cut the server asked for continues a hand.
+        if (!FAguardandoCorte)
+            return;
+        FAguardandoCorte = false;
+        mostraMaoPropria();
+        FJogada = 1;
+        FRodada = 1;
+        btnEncobre->setEnabled(false);
+        FEncobrir = FTruco = FSeis = FNove = FDoze = FTrucando = FJaTrucou = FCorreu = false;
+        pintaLabel(lblEncobre, Qt::black);
+        AtribuiManilhas();
+        EnviaComando(QStringLiteral("Vortexa_91;Forever"));
+        enviaDistribuicao();
+        FMaoEmJogo = true;
+        TravaJogo(false);
+        LedTruco();
+        return;
+    }
+    // Client: the server cut, so the client leads.
+    TravaJogo(false);
+}
+
+void TfrmPrincipal::recebeZeraPlacar()
+{
+    lblPontos1->setText(QStringLiteral("00"));
+    lblPontos2->setText(QStringLiteral("00"));
+}
+
+void TfrmPrincipal::recebeCortaBaralho()
+{
+    if (!frmCorta || frmCorta->isVisible())
+        return;
+    const quint64 conexao = FGeracaoConexao;
+    frmCorta->exec();
+    if (conexao == FGeracaoConexao)
+        EnviaComando(QStringLiteral("CortoBaralho;"));
+}
+
+void TfrmPrincipal::recebeCarta(bool propria, int slot, const QString &carga)
+{
+    // Only the 40 names of the deck are taken.
+    const int indice = LocalizaCarta(carga, true);
+    if (indice < 1 || indice > cartas::TotalCartas)
+        return;
+    (propria ? FMinhasCartas : FCartasOponente)[slot] = carga;
+}
+
+void TfrmPrincipal::recebeTombo(const QString &carga)
+{
+    const int indice = LocalizaCarta(carga, true);
+    if (indice < 1 || indice > cartas::TotalCartas)
+        return;
+    FTombo = carga;
+    comecaMao();
+    mostraMaoPropria();
+    CarregaCartas();
+    FJogada = 1;
+    FRodada = 1;
+    FJoguei = false;
+    AtribuiManilhas();
+    FAmarrou = false;
+    FEncobrir = FTruco = FSeis = FNove = FDoze = FTrucando = FJaTrucou = FCorreu = false;
+    pintaLabel(lblEncobre, Qt::black);
+    for (QLabel *l : {lblRodada1, lblRodada2, lblRodada3, lblResultado})
+        l->clear();
+    FMaoEmJogo = true;
+    TravaJogo(true);
+    btnEncobre->setEnabled(false);
+    UDFoto->setEnabled(false);
+    LedTruco();
+}
