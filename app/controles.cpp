@@ -299,6 +299,34 @@ private:
     TUpDown *updown() const { return static_cast<TUpDown *>(widget()); }
 };
 
+class AcessivelArea : public QAccessibleWidget
+{
+public:
+    explicit AcessivelArea(QWidget *w) : QAccessibleWidget(w, QAccessible::Client) {}
+    int childCount() const override { return int(mostrados().size()); }
+    QAccessibleInterface *child(int indice) const override
+    {
+        const QWidgetList l = mostrados();
+        return indice >= 0 && indice < l.size() ? QAccessible::queryAccessibleInterface(l[indice]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *filho) const override
+    {
+        return filho ? int(mostrados().indexOf(qobject_cast<QWidget *>(filho->object()))) : -1;
+    }
+
+private:
+    QWidgetList mostrados() const
+    {
+        QWidgetList l;
+        for (QObject *o : widget()->children()) {
+            QWidget *w = qobject_cast<QWidget *>(o);
+            if (w && !w->isWindow() && !w->isHidden())
+                l << w;
+        }
+        return l;
+    }
+};
+
 QAccessibleInterface *fabricaAcessivel(const QString &classe, QObject *objeto)
 {
     QWidget *w = qobject_cast<QWidget *>(objeto);
@@ -312,6 +340,8 @@ QAccessibleInterface *fabricaAcessivel(const QString &classe, QObject *objeto)
         return new QAccessibleWidget(w, QAccessible::Separator);
     if (classe == QLatin1String("TStatusBar"))
         return new QAccessibleWidget(w, QAccessible::StatusBar);
+    if (classe == QLatin1String("TArea"))
+        return new AcessivelArea(w);
     if (classe == QLatin1String("TUpDown"))
         return new AcessivelUpDown(static_cast<TUpDown *>(w));
     return nullptr;

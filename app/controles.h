@@ -127,6 +127,15 @@ private:
     QList<int> FLarguras;
 };
 
+// The board's client area: screen readers see only the controls on show,
+// never the hidden holders of pictures and names.
+class TArea : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
 // Lets screen readers see the pictures as graphics, the arrows as a spin box
 // with its value and the status bar as one; call once before the windows.
 void instalaAcessibilidade();

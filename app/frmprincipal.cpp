@@ -101,7 +101,7 @@ void TfrmPrincipal::changeEvent(QEvent *e)
 void TfrmPrincipal::criaControles()
 {
     criaMenu();
-    AreaCliente = new QWidget(this);
+    AreaCliente = new TArea(this);
     AreaCliente->setObjectName(QStringLiteral("AreaCliente"));
     AreaCliente->setAccessibleName(QStringLiteral("Mesa de jogo"));
     AreaCliente->setMinimumSize(LarguraLayout, AlturaLayout);
