@@ -19,6 +19,8 @@ struct EspiaPrincipal
     qint32 &ledFase() { return f.FLedFase; }
     qint32 &ledPasso() { return f.FLedPasso; }
     QString &tombo() { return f.FTombo; }
+    std::array<QString, 4> &minhasCartas() { return f.FMinhasCartas; }
+    std::array<QString, 4> &cartasOponente() { return f.FCartasOponente; }
     cartas::TabelaNomes &nomes() { return f.FNomeCarta; }
     cartas::TabelaValores &valores() { return f.FValorCarta; }
     std::array<TJogadaMesa, 3> &mesa() { return f.FMesa; }
