@@ -56,6 +56,7 @@ class TfrmPrincipal : public QMainWindow
 {
     Q_OBJECT
     friend struct EspiaPrincipal;
+    friend class TfrmConfigura;   // loads and saves the settings fields
 
 public:
     static inline const QString Titulo = QStringLiteral("Vortexa91 - by [KoRVaX] ( Versão 0.01a )");
@@ -108,6 +109,11 @@ public:
     void tmAnimaTimer();
     void tmAnima2Timer();
     void UDFotoClick();
+
+    // Auxiliary dialogs (dialogs/)
+    void PreferenciaClick();
+    void ComoJogar1Click();
+    void Sobre1Click();
 
     // Controls, named as on the board.
     QWidget *AreaCliente;
