@@ -28,8 +28,9 @@ TfrmComoJogar::TfrmComoJogar(QWidget *pai)
         i->setPicture(bandeira);
     }
 
+    // The caption sizes itself: Liberation Sans is wider than the layout's font.
     Label2 = criaLabel(this, QStringLiteral("Label2"), QStringLiteral("Vortexa 91  - Totalmente Brasileiro"), 92, 183,
-                       fonte(Familia::MSSansSerif, pixelsDePontos(8)), Qt::AlignLeft | Qt::AlignTop, 165, 13);
+                       fonte(Familia::MSSansSerif, pixelsDePontos(8)));
     pintaLabel(Label2, Qt::black);
 
     txtDados = new QPlainTextEdit(this);

@@ -57,8 +57,8 @@ TfrmConfigura::TfrmConfigura(TfrmPrincipal *principal)
       FPrincipal(principal)
 {
     const QFont f = font();
-    Label1 = criaLabel(this, QStringLiteral("Label1"), QStringLiteral("Apelido"), 3, 3, f, Qt::AlignLeft | Qt::AlignTop,
-                       35, 13);
+    // Captions size themselves: Liberation Sans is wider than the layout's font.
+    Label1 = criaLabel(this, QStringLiteral("Label1"), QStringLiteral("Apelido"), 3, 3, f);
     txtApelido = new QLineEdit(this);
     txtApelido->setObjectName(QStringLiteral("txtApelido"));
     txtApelido->setAccessibleName(QStringLiteral("Apelido"));
@@ -66,8 +66,7 @@ TfrmConfigura::TfrmConfigura(TfrmPrincipal *principal)
     txtApelido->setMaxLength(TamanhoApelido);
     Label1->setBuddy(txtApelido);
 
-    Label2 = criaLabel(this, QStringLiteral("Label2"), QStringLiteral("Música"), 2, 42, f, Qt::AlignLeft | Qt::AlignTop,
-                       34, 13);
+    Label2 = criaLabel(this, QStringLiteral("Label2"), QStringLiteral("Música"), 2, 42, f);
     cbMusica = new QComboBox(this);
     cbMusica->setObjectName(QStringLiteral("cbMusica"));
     cbMusica->setAccessibleName(QStringLiteral("Música"));
