@@ -47,6 +47,14 @@ QGroupBox *criaGrupo(QWidget *pai, const QString &nome, const QString &titulo, c
     auto *g = new QGroupBox(titulo, pai);
     g->setObjectName(nome);
     g->setGeometry(geometria);
+    g->setFont(pai->font());   // kept when the style sheet is applied again
+    // The caption sits on the etched frame line, as the layout's positions
+    // inside the box expect.
+    // The dotted caption shows where the keyboard focus is when the arrows hold it.
+    g->setStyleSheet(QStringLiteral("QGroupBox { border: 2px groove #a0a0a0; margin-top: 6px; }"
+                                    "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0;"
+                                    " border: 1px solid transparent; }"
+                                    "QGroupBox[foco=\"true\"]::title { border: 1px dotted black; }"));
     return g;
 }
 } // namespace
@@ -201,6 +209,11 @@ void TfrmConfigura::keyPressEvent(QKeyEvent *e)
 bool TfrmConfigura::eventFilter(QObject *objeto, QEvent *e)
 {
     auto *u = qobject_cast<TUpDown *>(objeto);
+    if (u && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+        QWidget *grupo = u->parentWidget();
+        grupo->setProperty("foco", e->type() == QEvent::FocusIn);
+        grupo->setStyleSheet(grupo->styleSheet());   // re-reads the property
+    }
     if (u && e->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(e)->key();
         if (tecla == Qt::Key_Up || tecla == Qt::Key_Down) {
