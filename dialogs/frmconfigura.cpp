@@ -49,8 +49,8 @@ QGroupBox *criaGrupo(QWidget *pai, const QString &nome, const QString &titulo, c
     g->setGeometry(geometria);
     g->setFont(pai->font());   // kept when the style sheet is applied again
     // The caption sits on the etched frame line, as the layout's positions
-    // inside the box expect.
-    // The dotted caption shows where the keyboard focus is when the arrows hold it.
+    // inside the box expect; dotted, it shows that the box's arrows hold the
+    // keyboard focus.
     g->setStyleSheet(QStringLiteral("QGroupBox { border: 2px groove #a0a0a0; margin-top: 6px; }"
                                     "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0;"
                                     " border: 1px solid transparent; }"

@@ -33,7 +33,7 @@ QTimer *criaTimer(QObject *pai, const QString &nome)
     auto *t = new QTimer(pai);
     t->setObjectName(nome);
     t->setTimerType(Qt::PreciseTimer);
-    t->setInterval(creditos::intervalo(0));
+    t->setInterval(60);
     return t;
 }
 } // namespace
