@@ -6,7 +6,7 @@
 #include "dialogs/botaoglifo.h"
 #include "dialogs/contato.h"
 #include "dialogs/labelemail.h"
-#include "dialogs/textoregras.h"
+#include "dialogs/instrucoes.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -41,7 +41,7 @@ TfrmComoJogar::TfrmComoJogar(QWidget *pai)
     txtDados->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     txtDados->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDados->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtDados->setPlainText(regras::texto());
+    txtDados->setPlainText(instrucoes::texto());
     txtDados->setReadOnly(true);
     txtDados->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QPalette pal = txtDados->palette();

@@ -7,7 +7,7 @@
 #include "dialogs/contato.h"
 #include "dialogs/frmcomojogar.h"
 #include "dialogs/labelemail.h"
-#include "dialogs/textoregras.h"
+#include "dialogs/instrucoes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -93,14 +93,14 @@ private slots:
     void textoDasRegras()
     {
         abre();
-        QCOMPARE(d->txtDados->toPlainText(), regras::texto());
+        QCOMPARE(d->txtDados->toPlainText(), instrucoes::texto());
         QCOMPARE(d->txtDados->font().family(), QStringLiteral("Liberation Mono"));
         QCOMPARE(d->txtDados->font().pixelSize(), 11);
         QCOMPARE(d->txtDados->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(d->txtDados->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         // At this font no line is wider than the box.
         const int largura = d->txtDados->viewport()->width() - 2 * int(d->txtDados->document()->documentMargin());
-        for (const QString &linha : regras::texto().split(QLatin1Char('\n')))
+        for (const QString &linha : instrucoes::texto().split(QLatin1Char('\n')))
             QVERIFY2(d->txtDados->fontMetrics().horizontalAdvance(linha) <= largura, qPrintable(linha));
     }
 
@@ -110,10 +110,10 @@ private slots:
         d->txtDados->setFocus();
         QTest::keyClicks(d->txtDados, QStringLiteral("xyz"));
         QTest::keyClick(d->txtDados, Qt::Key_Delete);
-        QCOMPARE(d->txtDados->toPlainText(), regras::texto());
+        QCOMPARE(d->txtDados->toPlainText(), instrucoes::texto());
         QTest::keyClick(d->txtDados, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(d->txtDados, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), regras::texto());
+        QCOMPARE(QGuiApplication::clipboard()->text(), instrucoes::texto());
     }
 
     void teclas()

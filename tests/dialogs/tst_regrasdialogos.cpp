@@ -2,7 +2,7 @@
 // hover ring of the e-mail label and the shape of the rules text.
 #include "dialogs/contato.h"
 #include "dialogs/listamusicas.h"
-#include "dialogs/textoregras.h"
+#include "dialogs/instrucoes.h"
 
 #include <QTest>
 
@@ -69,17 +69,17 @@ private slots:
 
     void formaDoTextoDasRegras()
     {
-        const QStringList linhas = regras::texto().split(QLatin1Char('\n'));
-        QCOMPARE(linhas.size(), regras::Linhas);
+        const QStringList linhas = instrucoes::texto().split(QLatin1Char('\n'));
+        QCOMPARE(linhas.size(), instrucoes::Linhas);
         for (const QString &l : linhas)
-            QVERIFY2(l.size() <= regras::LarguraMaxima, qPrintable(l));
+            QVERIFY2(l.size() <= instrucoes::LarguraMaxima, qPrintable(l));
         // Three sections, each a heading and an empty line, then the closing line.
         QCOMPARE(linhas[0], QStringLiteral("-= O JOGO =-"));
         QCOMPARE(linhas[15], QStringLiteral("-= O TRUCO =-"));
         QCOMPARE(linhas[25], QStringLiteral("-= MÃO DE ONZE =-"));
         for (int vazia : {2, 15, 17, 25, 27, 34})
             QVERIFY2(linhas[vazia - 1].isEmpty(), qPrintable(QString::number(vazia)));
-        for (int i = 0; i < regras::Linhas; ++i)
+        for (int i = 0; i < instrucoes::Linhas; ++i)
             if (!QList<int>{2, 15, 17, 25, 27, 34}.contains(i + 1))
                 QVERIFY2(!linhas[i].trimmed().isEmpty(), qPrintable(QString::number(i + 1)));
     }

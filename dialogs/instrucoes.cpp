@@ -1,6 +1,6 @@
-#include "dialogs/textoregras.h"
+#include "dialogs/instrucoes.h"
 
-namespace regras {
+namespace instrucoes {
 
 QString texto()
 {
@@ -44,4 +44,4 @@ QString texto()
     return QString::fromUtf8(Texto);
 }
 
-} // namespace regras
+} // namespace instrucoes

@@ -4,11 +4,11 @@
 
 #include <QString>
 
-namespace regras {
+namespace instrucoes {
 
 inline constexpr int Linhas = 35;
 inline constexpr int LarguraMaxima = 45;
 
 QString texto();
 
-} // namespace regras
+} // namespace instrucoes
