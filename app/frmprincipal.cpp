@@ -497,6 +497,9 @@ void TfrmPrincipal::ligaSinais()
     connect(btnDesconectar, &QToolButton::clicked, this, &TfrmPrincipal::btnDesconectarClick);
     connect(Desconectar1, &QAction::triggered, this, &TfrmPrincipal::btnDesconectarClick);
     connect(UDFoto, &TUpDown::Click, this, [this] { protegido(this, [this] { UDFotoClick(); }); });
+    connect(Preferencia, &QAction::triggered, this, &TfrmPrincipal::PreferenciaClick);
+    connect(ComoJogar1, &QAction::triggered, this, &TfrmPrincipal::ComoJogar1Click);
+    connect(Sobre1, &QAction::triggered, this, &TfrmPrincipal::Sobre1Click);
     ligaSinaisRede();
     ligaSinaisJogo();
 }

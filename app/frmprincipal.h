@@ -58,6 +58,7 @@ class TfrmPrincipal : public QMainWindow
 {
     Q_OBJECT
     friend struct EspiaPrincipal;
+    friend class TfrmConfigura;   // loads and saves the settings fields
 
 public:
     static inline const QString Titulo = QStringLiteral("Vortexa91 - by [KoRVaX] ( Versão 0.01a )");
@@ -131,6 +132,11 @@ public:
     void tmAnimaTimer();
     void tmAnima2Timer();
     void UDFotoClick();
+
+    // Auxiliary dialogs (dialogs/)
+    void PreferenciaClick();
+    void ComoJogar1Click();
+    void Sobre1Click();
 
     // Controls, named as on the board.
     QWidget *AreaCliente;

@@ -1,0 +1,23 @@
+#include "dialogs/botaoglifo.h"
+
+#include "assets/imagens.h"
+
+#include <QIcon>
+#include <QPushButton>
+
+QPushButton *criaBotaoGlifo(QWidget *pai, const QString &nome, const QString &texto, const QRect &geometria,
+                            const QString &glifo)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAccessibleName(QString(texto).remove(QLatin1Char('&')));
+    b->setGeometry(geometria);
+    b->setAutoDefault(false);
+    const auto [ativo, inativo] = imagens::glifo(glifo);
+    QIcon icone;
+    icone.addPixmap(ativo, QIcon::Normal);
+    icone.addPixmap(inativo, QIcon::Disabled);
+    b->setIcon(icone);
+    b->setIconSize({18, 18});
+    return b;
+}
