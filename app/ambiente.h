@@ -3,6 +3,7 @@
 // always runs with ambienteDoPrograma(); tests build other ones.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 struct Ambiente
@@ -10,6 +11,7 @@ struct Ambiente
     QString pastaPrograma;          // ends with '/'
     quint16 porta = 8000;
     std::function<void()> bipe;     // the system beep
+    QStringList driversAudio;       // where music plays, tried in order; none: it plays silently
 };
 
 Ambiente ambienteDoPrograma();

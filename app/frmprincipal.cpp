@@ -7,6 +7,7 @@
 #include "app/inifile.h"
 #include "assets/imagens.h"
 #include "media/listaarquivos.h"
+#include "media/temporizador.h"
 #include "media/tocador.h"
 
 #include <QCloseEvent>
@@ -125,17 +126,16 @@ void TfrmPrincipal::criaControles()
     SB->setTexto(0, QStringLiteral("Vortexa 91 - by [KoRVaX]"));
     SB->setTexto(3, QStringLiteral("by [KoRVaX]"));
 
-    tmAnima = new QTimer(this);
+    tmAnima = new TTimer(this);
     tmAnima->setObjectName(QStringLiteral("tmAnima"));
-    tmAnima2 = new QTimer(this);
+    tmAnima2 = new TTimer(this);
     tmAnima2->setObjectName(QStringLiteral("tmAnima2"));
-    for (QTimer *t : {tmAnima, tmAnima2}) {
-        t->setTimerType(Qt::PreciseTimer);
-        t->setInterval(5);
+    for (TTimer *t : {tmAnima, tmAnima2}) {
+        t->setIntervalo(5);
         t->start();
     }
 
-    MP = new TMediaPlayer(this);
+    MP = new TMediaPlayer(FAmbiente.driversAudio, this);
     MP->setObjectName(QStringLiteral("MP"));
     MidList = new TFileListBox(this);
     MidList->setObjectName(QStringLiteral("MidList"));
@@ -487,6 +487,7 @@ void TfrmPrincipal::ligaSinais()
     connect(btnDesconectar, &QToolButton::clicked, this, &TfrmPrincipal::btnDesconectarClick);
     connect(Desconectar1, &QAction::triggered, this, &TfrmPrincipal::btnDesconectarClick);
     connect(UDFoto, &TUpDown::Click, this, [this] { protegido(this, [this] { UDFotoClick(); }); });
+    connect(btnMusica, &QToolButton::clicked, this, [this] { protegido(this, [this] { btnMusicaClick(); }); });
     ligaSinaisRede();
 }
 
