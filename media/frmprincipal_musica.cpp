@@ -1,6 +1,7 @@
 // Background music: the switch on the tool bar and the start of music.
 #include "app/frmprincipal.h"
 
+#include "app/erros.h"
 #include "app/inifile.h"
 #include "app/preferencias.h"
 #include "media/listaarquivos.h"
@@ -21,11 +22,14 @@ bool TfrmPrincipal::iniciaMusica()
     return true;
 }
 
-// A set-up whose choice plays nothing silences the music of the last one.
+// The set-up's last step. A choice that plays nothing silences the music of
+// the set-up before; a failure ends here, whoever ran the set-up.
 void TfrmPrincipal::iniciaMusicaDoPreparo()
 {
-    if (!iniciaMusica())
-        MP->Close();
+    protegido(this, [this] {
+        if (!iniciaMusica())
+            MP->Close();
+    });
 }
 
 void TfrmPrincipal::btnMusicaClick()
