@@ -2,11 +2,11 @@
 
 namespace som {
 
-// PipeWire desktops serve PulseAudio clients too.
+// PipeWire desktops serve PulseAudio clients too; ALSA last, as its failure
+// is the one that names the sound card.
 QStringList driversDaPlataforma()
 {
-    return {QStringLiteral("pulseaudio"), QStringLiteral("pipewire"), QStringLiteral("alsa"),
-            QStringLiteral("jack"), QStringLiteral("oss")};
+    return {QStringLiteral("pulseaudio"), QStringLiteral("pipewire"), QStringLiteral("alsa")};
 }
 
 // The small TimGM6mb first: default-GM may point at a soundfont of 120 MB.
