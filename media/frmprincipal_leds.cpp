@@ -6,15 +6,15 @@
 #include "media/temporizador.h"
 
 namespace {
-const TImage *figura(const TfrmPrincipal &f, leds::Aspecto a)
+const TImage *imagemDe(const TfrmPrincipal &f, leds::Figura a)
 {
     switch (a) {
-    case leds::Aspecto::VermelhoAceso: return f.imLed1On;
-    case leds::Aspecto::VermelhoApagado: return f.imLed1Off;
-    case leds::Aspecto::AmareloAceso: return f.ImLed2on;
-    case leds::Aspecto::AmareloApagado: return f.imLed2off;
-    case leds::Aspecto::VerdeAceso: return f.imLed3on;
-    case leds::Aspecto::VerdeApagado: return f.imLed3off;
+    case leds::Figura::VermelhoAceso: return f.imLed1On;
+    case leds::Figura::VermelhoApagado: return f.imLed1Off;
+    case leds::Figura::AmareloAceso: return f.ImLed2on;
+    case leds::Figura::AmareloApagado: return f.imLed2off;
+    case leds::Figura::VerdeAceso: return f.imLed3on;
+    case leds::Figura::VerdeApagado: return f.imLed3off;
     }
     return f.imLed1Off;
 }
@@ -26,7 +26,7 @@ void TfrmPrincipal::pintaColuna(const std::array<TImage *, 12> &coluna)
 {
     std::array<const TImage *, leds::TotalLeds> final{};
     for (const leds::Atribuicao &a : leds::pinta(FLedFase, FLedPasso))
-        final[a.led - 1] = figura(*this, a.aspecto);
+        final[a.led - 1] = imagemDe(*this, a.figura);
     for (int i = 0; i < leds::TotalLeds; ++i) {
         if (final[i] && coluna[i]->picture().cacheKey() != final[i]->picture().cacheKey())
             coluna[i]->setPicture(final[i]->picture());

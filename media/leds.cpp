@@ -3,9 +3,9 @@
 namespace leds {
 namespace {
 
-using enum Aspecto;
+using enum Figura;
 
-void junta(Pintura &p, int led, Aspecto a)
+void junta(Pintura &p, int led, Figura a)
 {
     p.itens[p.total++] = {led, a};
 }
@@ -153,7 +153,7 @@ Avanco avanca(qint32 fase, qint32 passo)
     return a;
 }
 
-Aspecto apagadoEmRepouso(int led)
+Figura apagadoEmRepouso(int led)
 {
     return led <= 3 ? VermelhoApagado : led <= 7 ? AmareloApagado : VerdeApagado;
 }

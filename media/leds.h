@@ -8,12 +8,12 @@
 namespace leds {
 
 // The six LED looks, in the order of the hidden pictures imLed1On..imLed3off.
-enum class Aspecto { VermelhoAceso, VermelhoApagado, AmareloAceso, AmareloApagado, VerdeAceso, VerdeApagado };
+enum class Figura { VermelhoAceso, VermelhoApagado, AmareloAceso, AmareloApagado, VerdeAceso, VerdeApagado };
 
 struct Atribuicao
 {
     int led;           // 1 (top) to 12 (bottom)
-    Aspecto aspecto;
+    Figura figura;
     bool operator==(const Atribuicao &) const = default;
 };
 
@@ -41,6 +41,6 @@ Pintura pinta(qint32 fase, qint32 passo);
 Avanco avanca(qint32 fase, qint32 passo);
 
 // The dark look of an LED at rest: 1-3 red, 4-7 yellow, 8-12 green.
-Aspecto apagadoEmRepouso(int led);
+Figura apagadoEmRepouso(int led);
 
 } // namespace leds

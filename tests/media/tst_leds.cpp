@@ -5,21 +5,21 @@
 
 #include <QTest>
 
-using leds::Aspecto;
+using leds::Figura;
 
 namespace {
 // A column as letters, LED 1 first: R/r red lit/dark, A/a yellow, V/v green.
-QString mostra(const std::array<Aspecto, 12> &coluna)
+QString mostra(const std::array<Figura, 12> &coluna)
 {
     QString s;
-    for (Aspecto a : coluna) {
+    for (Figura a : coluna) {
         switch (a) {
-        case Aspecto::VermelhoAceso: s += QLatin1Char('R'); break;
-        case Aspecto::VermelhoApagado: s += QLatin1Char('r'); break;
-        case Aspecto::AmareloAceso: s += QLatin1Char('A'); break;
-        case Aspecto::AmareloApagado: s += QLatin1Char('a'); break;
-        case Aspecto::VerdeAceso: s += QLatin1Char('V'); break;
-        case Aspecto::VerdeApagado: s += QLatin1Char('v'); break;
+        case Figura::VermelhoAceso: s += QLatin1Char('R'); break;
+        case Figura::VermelhoApagado: s += QLatin1Char('r'); break;
+        case Figura::AmareloAceso: s += QLatin1Char('A'); break;
+        case Figura::AmareloApagado: s += QLatin1Char('a'); break;
+        case Figura::VerdeAceso: s += QLatin1Char('V'); break;
+        case Figura::VerdeApagado: s += QLatin1Char('v'); break;
         }
     }
     return s;
@@ -36,7 +36,7 @@ struct Tique
 // Runs the left column's handler rule for `n` ticks from the start state.
 QList<Tique> roda(int n)
 {
-    std::array<Aspecto, 12> coluna;
+    std::array<Figura, 12> coluna;
     for (int i = 0; i < 12; ++i)
         coluna[i] = leds::apagadoEmRepouso(i + 1);
     qint32 fase = 1, passo = 0;
@@ -44,7 +44,7 @@ QList<Tique> roda(int n)
     for (int t = 0; t < n; ++t) {
         const leds::Pintura p = leds::pinta(fase, passo);
         for (const leds::Atribuicao &a : p)
-            coluna[a.led - 1] = a.aspecto;
+            coluna[a.led - 1] = a.figura;
         const leds::Avanco av = leds::avanca(fase, passo);
         r.append({fase, passo, mostra(coluna), av.intervalo, p.total});
         fase = av.fase;
