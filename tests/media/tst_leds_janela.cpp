@@ -141,8 +141,13 @@ private slots:
         for (TImage *i : f->Led)
             i->installEventFilter(&conta);
         f->AreaCliente->installEventFilter(&conta);
-        QTest::qWait(20);
-        conta.total = 0;
+        // Let the set-up's repaints pass first.
+        conta.total = 1;
+        for (int i = 0; i < 40 && conta.total > 0; ++i) {
+            conta.total = 0;
+            QTest::qWait(50);
+        }
+        QCOMPARE(conta.total, 0);
         EspiaPrincipal e{*f};
         f->tmAnimaTimer();   // phase 1, step 0: nothing to paint
         e.ledFase() = 6;
