@@ -64,38 +64,51 @@ constexpr int AmostrasSonda = 64;
 Sintese::Sintese(const QString &arquivo, const QStringList &soundfonts)
 {
     instalaRegistro();
-    Captura captura;
-    FSettings = new_fluid_settings();
-    if (FSettings)
-        FSynth = new_fluid_synth(FSettings);
-    if (!FSynth) {
-        delete_fluid_settings(FSettings);
-        captura.lanca(QStringLiteral("Não foi possível iniciar o sintetizador."));
+    {
+        Captura captura;
+        FSettings = new_fluid_settings();
+        if (FSettings)
+            FSynth = new_fluid_synth(FSettings);
+        if (!FSynth) {
+            libera();
+            captura.lanca(QStringLiteral("Não foi possível iniciar o sintetizador."));
+        }
     }
+    carregaSoundfont(soundfonts);
+    confere(arquivo);
+    Captura captura;
+    FPlayer = new_fluid_player(FSynth);
+    if (!FPlayer || fluid_player_add(FPlayer, caminho(arquivo).constData()) != FLUID_OK) {
+        libera();
+        captura.lanca(QStringLiteral("Não foi possível abrir ") + arquivo);
+    }
+}
 
-    // An absent soundfont is still handed to FluidSynth, for its own message.
-    bool carregada = false;
+// The first one that loads; an absent one is still handed to FluidSynth
+// when there is no other, for its own message.
+void Sintese::carregaSoundfont(const QStringList &soundfonts)
+{
+    Captura captura;
     QStringList tentativas;
     for (const QString &sf : soundfonts)
         if (QFileInfo(sf).isFile())
             tentativas.append(sf);
     if (tentativas.isEmpty() && !soundfonts.isEmpty())
         tentativas.append(soundfonts.first());
-    for (const QString &sf : tentativas) {
-        if (fluid_synth_sfload(FSynth, caminho(sf).constData(), 1) != FLUID_FAILED) {
-            carregada = true;
-            break;
-        }
-    }
-    if (!carregada) {
-        libera();
-        captura.lanca(QStringLiteral("Nenhum banco de sons General MIDI encontrado."));
-    }
+    for (const QString &sf : tentativas)
+        if (fluid_synth_sfload(FSynth, caminho(sf).constData(), 1) != FLUID_FAILED)
+            return;
+    libera();
+    captura.lanca(QStringLiteral("Nenhum banco de sons General MIDI encontrado."));
+}
 
-    // The player reads a file only when it first runs: run a throwaway one
-    // for a few samples, so that a damaged file fails here and not silently.
-    {
-        fluid_player_t *sonda = new_fluid_player(FSynth);
+// The player reads a file only when it first runs: a throwaway one runs for
+// a few samples, so that a damaged file fails here and not in silence.
+void Sintese::confere(const QString &arquivo)
+{
+    Captura captura;
+    fluid_player_t *sonda = new_fluid_player(FSynth);
+    if (sonda) {
         fluid_player_add(sonda, caminho(arquivo).constData());
         fluid_player_play(sonda);
         qint16 amostras[2 * AmostrasSonda];
@@ -104,15 +117,9 @@ Sintese::Sintese(const QString &arquivo, const QStringList &soundfonts)
         delete_fluid_player(sonda);
         fluid_synth_system_reset(FSynth);
     }
-    if (captura.temErro()) {
+    if (!sonda || captura.temErro()) {
         libera();
-        captura.lancaTudo({});
-    }
-
-    FPlayer = new_fluid_player(FSynth);
-    if (!FPlayer || fluid_player_add(FPlayer, caminho(arquivo).constData()) != FLUID_OK) {
-        libera();
-        captura.lanca(QStringLiteral("Não foi possível abrir ") + arquivo);
+        captura.lancaTudo(QStringLiteral("Não foi possível abrir ") + arquivo);
     }
 }
 

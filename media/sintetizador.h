@@ -43,6 +43,8 @@ public:
     void renderiza(const QString &wav, double segundos);
 
 private:
+    void carregaSoundfont(const QStringList &soundfonts);
+    void confere(const QString &arquivo);
     void libera();
 
     _fluid_hashtable_t *FSettings = nullptr;

@@ -122,11 +122,11 @@ struct Acorde
 
 std::optional<Acorde> acorde(const QString &nome)
 {
-    const auto r = tecla(nome.left(nome.size() > 1 && (nome[1] == QLatin1Char('#') || nome[1] == QLatin1Char('b')) ? 2 : 1)
-                         + QLatin1Char('0'));
+    const int letra = nome.size() > 1 && (nome[1] == QLatin1Char('#') || nome[1] == QLatin1Char('b')) ? 2 : 1;
+    const auto r = tecla(nome.left(letra) + QLatin1Char('4'));
     if (!r)
         return std::nullopt;
-    const QString tipo = nome.mid(nome.size() > 1 && (nome[1] == QLatin1Char('#') || nome[1] == QLatin1Char('b')) ? 2 : 1);
+    const QString tipo = nome.mid(letra);
     Acorde a{*r % 12, {}};
     if (tipo.isEmpty())
         a.intervalos = {0, 4, 7};

@@ -124,6 +124,18 @@ private slots:
         QVERIFY2(m.contains(trecho), qPrintable(m));
     }
 
+    // A soundfont that fails to load gives way to the next one, silently.
+    void soundfontDeReserva()
+    {
+        const QString ruim = dir.filePath(QStringLiteral("ruim.sf2"));
+        QFile f(ruim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("RIFF isto nao e um banco de sons");
+        f.close();
+        const QStringList lista = QStringList{dir.filePath(QStringLiteral("ausente.sf2")), ruim} + som::soundfonts();
+        QCOMPARE(mensagem([&] { som::Sintese s(Ciranda, lista); }), QString());
+    }
+
     // Without an audio driver the player opens, plays and closes at once.
     void tocadorSemSaida()
     {
