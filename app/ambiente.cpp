@@ -1,5 +1,7 @@
 #include "app/ambiente.h"
 
+#include "media/somplataforma.h"
+
 #include <QApplication>
 
 Ambiente ambienteDoPrograma()
@@ -7,5 +9,6 @@ Ambiente ambienteDoPrograma()
     Ambiente a;
     a.pastaPrograma = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     a.bipe = [] { QApplication::beep(); };
+    a.driversAudio = som::driversDaPlataforma();
     return a;
 }

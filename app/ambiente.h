@@ -5,6 +5,7 @@
 #include "game/sorteio.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,7 @@ struct Ambiente
     std::function<void()> bipe;     // the system beep
     // The draws of every deal.
     std::shared_ptr<cartas::Sorteio> sorteio = std::make_shared<cartas::SorteioRelogio>();
+    QStringList driversAudio;       // where music plays, tried in order; none: it plays silently
 };
 
 Ambiente ambienteDoPrograma();

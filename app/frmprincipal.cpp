@@ -7,6 +7,7 @@
 #include "app/inifile.h"
 #include "assets/imagens.h"
 #include "media/listaarquivos.h"
+#include "media/temporizador.h"
 #include "media/tocador.h"
 
 #include <QCloseEvent>
@@ -130,17 +131,16 @@ void TfrmPrincipal::criaControles()
     SB->setTexto(0, QStringLiteral("Vortexa 91 - by [KoRVaX]"));
     SB->setTexto(3, QStringLiteral("by [KoRVaX]"));
 
-    tmAnima = new QTimer(this);
+    tmAnima = new TTimer(this);
     tmAnima->setObjectName(QStringLiteral("tmAnima"));
-    tmAnima2 = new QTimer(this);
+    tmAnima2 = new TTimer(this);
     tmAnima2->setObjectName(QStringLiteral("tmAnima2"));
-    for (QTimer *t : {tmAnima, tmAnima2}) {
-        t->setTimerType(Qt::PreciseTimer);
-        t->setInterval(5);
+    for (TTimer *t : {tmAnima, tmAnima2}) {
+        t->setIntervalo(5);
         t->start();
     }
 
-    MP = new TMediaPlayer(this);
+    MP = new TMediaPlayer(FAmbiente.driversAudio, this);
     MP->setObjectName(QStringLiteral("MP"));
     MidList = new TFileListBox(this);
     MidList->setObjectName(QStringLiteral("MidList"));
@@ -500,6 +500,7 @@ void TfrmPrincipal::ligaSinais()
     connect(Preferencia, &QAction::triggered, this, &TfrmPrincipal::PreferenciaClick);
     connect(ComoJogar1, &QAction::triggered, this, &TfrmPrincipal::ComoJogar1Click);
     connect(Sobre1, &QAction::triggered, this, &TfrmPrincipal::Sobre1Click);
+    connect(btnMusica, &QToolButton::clicked, this, [this] { protegido(this, [this] { btnMusicaClick(); }); });
     ligaSinaisRede();
     ligaSinaisJogo();
 }

@@ -6,6 +6,7 @@
 #include "app/ambiente.h"
 #include "game/cartas.h"
 #include "game/regras.h"
+#include "media/temporizador.h"
 #include "net/protocolo.h"
 
 #include <QAction>
@@ -15,7 +16,6 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 #include <array>
 #include <memory>
 
@@ -128,10 +128,11 @@ public:
     void EnviaComando(const QString &texto);
     bool txtChatKeyPress(QChar tecla);
 
-    // Decorations and portraits (media/)
+    // Decorations, portraits and music (media/)
     void tmAnimaTimer();
     void tmAnima2Timer();
     void UDFotoClick();
+    void btnMusicaClick();
 
     // Auxiliary dialogs (dialogs/)
     void PreferenciaClick();
@@ -179,7 +180,7 @@ public:
     std::array<TImage *, 4> Baralho{};
     TImage *imLed1On, *imLed1Off, *ImLed2on, *imLed2off, *imLed3on, *imLed3off;
     TImageList imFerramentas, imAnima;
-    QTimer *tmAnima, *tmAnima2;
+    TTimer *tmAnima, *tmAnima2;
     TMediaPlayer *MP;
     TFileListBox *MidList;
     QTcpSocket *Client;
@@ -254,6 +255,11 @@ private:
     void recebeApelido(const QString &apelido);
     void recebePerso(const QString &carga);
     void recebeChat(const QString &carga);
+
+    // Decorations and music helpers (media/)
+    void pintaColuna(const std::array<TImage *, 12> &coluna);
+    bool iniciaMusica();
+    void iniciaMusicaDoPreparo();
 
     Ambiente FAmbiente;
     bool FAtivado = false;

@@ -1,4 +1,4 @@
-// Set-up of the board: settings, card backs, lock, portrait, deck check.
+// Set-up of the board: settings, card backs, lock, portrait, deck check, music.
 #include "app/frmprincipal.h"
 
 #include "app/controles.h"
@@ -7,7 +7,6 @@
 #include "app/preferencias.h"
 #include "media/listaarquivos.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -63,6 +62,7 @@ void TfrmPrincipal::FormActivate()
 
     UDFoto->setPosition(FPersonagem);
     lblJogador1->setText(FApelido);
-    if (QDir(FPastaMusicas).exists())
-        MidList->setDirectory(FPastaMusicas);
+    // A folder that is gone lists nothing, so "<Aleatório>" never picks a stale name.
+    MidList->setDirectory(FPastaMusicas);
+    iniciaMusicaDoPreparo();
 }

@@ -1,0 +1,18 @@
+#include "media/somplataforma.h"
+
+#include <QCoreApplication>
+
+namespace som {
+
+QStringList driversDaPlataforma()
+{
+    return {QStringLiteral("wasapi"), QStringLiteral("dsound"), QStringLiteral("waveout")};
+}
+
+// Windows has no shared soundfont folder: it ships beside the executable.
+QStringList soundfonts()
+{
+    return {QCoreApplication::applicationDirPath() + QStringLiteral("/TimGM6mb.sf2")};
+}
+
+} // namespace som
