@@ -11,8 +11,8 @@ namespace protocolo {
 
 inline constexpr char Terminador = '\xFF';
 inline constexpr qsizetype LimiteComando = 64 * 1024;   // a longer command is dropped whole
-inline constexpr qsizetype LimiteLinhaChat = 500;       // characters of a chat line shown
-inline constexpr int LinhasChat = 5000;                 // most recent lines each chat memo keeps
+inline constexpr qsizetype LimiteLinhaChat = 300;       // characters of a chat line shown
+inline constexpr int LinhasChat = 2000;                 // most recent lines each chat memo keeps
 
 extern const QString PalavraIdentificacao;   // "TrucoBR01"
 

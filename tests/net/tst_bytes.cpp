@@ -5,14 +5,21 @@
 #include "apoio/rede.h"
 #include "app/programa.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
 const QByteArray FF("\xFF", 1);
 const QByteArray Identificacao = QByteArray("TrucoBR01;") + FF;
 } // namespace
+
+using protocolo::LimiteLinhaChat;
+using protocolo::LinhasChat;
 
 class TstBytes : public QObject
 {
@@ -200,13 +207,156 @@ private slots:
         QTRY_COMPARE(f->SB->texto(0), QStringLiteral("Conectado... Ok!"));
     }
 
-    void caudaGiganteDescartada()
+    // Commands over the limit are dropped whole, however they arrive; long
+    // lines under it are shown cut. The window keeps answering throughout:
+    // a zero-length timer never waits long, which only a freeze could break.
+    void comandosLongos_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("escritas");
+        QTest::addColumn<QStringList>("linhas");
+        const QByteArray curta = QByteArray("Chat1;curta") + FF;
+        const QString cortada = QString(LimiteLinhaChat, QLatin1Char('y')) + QStringLiteral(" [\u2026]");
+        QTest::newRow("cauda gigante") << QList<QByteArray>{QByteArray("Chat1;") + QByteArray(70 * 1024, 'x'), FF + curta}
+                                       << QStringList{"curta"};
+        QTest::newRow("400 KB numa escrita")
+            << QList<QByteArray>{QByteArray("Chat1;") + QByteArray(400 * 1000, 'x') + FF + curta} << QStringList{"curta"};
+        QTest::newRow("1 MiB numa escrita")
+            << QList<QByteArray>{QByteArray("Chat1;") + QByteArray(1 << 20, 'x') + FF + curta} << QStringList{"curta"};
+        QByteArray cinquenta;
+        for (int i = 0; i < 50; ++i)
+            cinquenta += QByteArray("Chat1;") + QByteArray(60 * 1000, 'y') + FF;
+        QTest::newRow("cinquenta linhas de 60 KB") << QList<QByteArray>{cinquenta + curta}
+                                                   << (QStringList(50, cortada) << QStringLiteral("curta"));
+    }
+    void comandosLongos()
+    {
+        QFETCH(QList<QByteArray>, escritas);
+        QFETCH(QStringList, linhas);
+        QTcpSocket peer;
+        servidorComPeer(peer);
+        QElapsedTimer relogio;
+        qint64 ultimo = 0, maiorEspera = 0;
+        QTimer zero;
+        connect(&zero, &QTimer::timeout, this, [&] {
+            maiorEspera = std::max(maiorEspera, relogio.elapsed() - ultimo);
+            ultimo = relogio.elapsed();
+        });
+        relogio.start();
+        zero.start(0);
+        for (const QByteArray &e : escritas) {
+            peer.write(e);
+            peer.flush();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(f->Chat2->toPlainText(), linhas.join(QLatin1Char('\n')), 10000);
+        QVERIFY2(maiorEspera < 2000, qPrintable(QString::number(maiorEspera)));
+        QCOMPARE(f->SB->texto(0), QStringLiteral("Conectado... Ok!"));
+    }
+
+    // A flood of chat lines: the memo keeps the most recent ones, and the
+    // process does not grow with the flood.
+    void enxurradaDeChat()
     {
         QTcpSocket peer;
         servidorComPeer(peer);
-        peer.write(QByteArray("Chat1;") + QByteArray(70 * 1024, 'x'));
-        peer.write(FF + QByteArray("Chat1;curta") + FF);
-        QTRY_COMPARE(f->Chat2->toPlainText(), QStringLiteral("curta"));
+        const auto residente = [] {
+            QFile status(QStringLiteral("/proc/self/statm"));
+            if (!status.open(QIODevice::ReadOnly))
+                return qint64(-1);
+            return status.readAll().split(' ').value(1).toLongLong() * 4096;
+        };
+        const auto enxurrada = [&](int de, int ate) {
+            QByteArray lote;
+            for (int i = de; i < ate; ++i)
+                lote += QByteArray("Chat1;") + QByteArray::number(i) + ' ' + QByteArray("palavra ").repeated(60) + FF;
+            peer.write(lote);
+            QTRY_VERIFY_WITH_TIMEOUT(f->Chat2->document()->lastBlock().text().startsWith(QString::number(ate - 1) + ' '), 20000);
+        };
+        enxurrada(0, LinhasChat);
+        const qint64 antes = residente();
+        for (int k = 1; k <= 5; ++k)
+            enxurrada(k * LinhasChat, (k + 1) * LinhasChat);
+        const qint64 depois = residente();
+        QCOMPARE(f->Chat2->blockCount(), LinhasChat);
+        QVERIFY(f->Chat2->document()->firstBlock().text().startsWith(QString::number(5 * LinhasChat) + ' '));
+        if (antes > 0)
+            QVERIFY2(depois - antes < 16 * 1024 * 1024, qPrintable(QString::number((depois - antes) / 1024)));
+    }
+
+    // Nothing read after a failed identification acts: neither the right
+    // word that follows in the same read nor anything on the next connection.
+    void nadaDepoisDeUmaIdentificacaoFalha()
+    {
+        QTcpSocket peer;
+        servidorComPeer(peer, false);
+        peer.write(QByteArray("XXXXXXXXX;") + FF + Identificacao + "Chat1;oi" + FF);
+        QTRY_COMPARE(peer.state(), QAbstractSocket::UnconnectedState);
+        QTest::qWait(50);
+        QCOMPARE(f->SB->texto(0), QStringLiteral("Desconectado..."));
+        QVERIFY(f->btnConectar->isEnabled() && !f->btnDesconectar->isEnabled() && f->Preferencia->isEnabled());
+        QVERIFY(!EspiaPrincipal{*f}.identificado());
+        QVERIFY(f->Chat2->toPlainText().isEmpty());
+
+        // The next peer must identify itself too.
+        f->btnConectar->click();
+        QTcpSocket outro;
+        outro.connectToHost(QHostAddress::LocalHost, porta);
+        QVERIFY(outro.waitForConnected(3000));
+        QCOMPARE(recebeAte(outro, Identificacao), Identificacao);
+        outro.write(QByteArray("Chat1;sem identidade") + FF);
+        QTRY_COMPARE(outro.state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(f->Chat2->toPlainText().isEmpty());
+        QVERIFY(!outro.readAll().contains("Perso;"));
+    }
+
+    // A client arriving at a server whose previous client has gone gets the
+    // controls of a connected client, and leaving the role resets the table.
+    void clienteNovoDepoisDeOutroSair()
+    {
+        {
+            QTcpSocket primeiro;
+            servidorComPeer(primeiro);
+            primeiro.disconnectFromHost();
+            QTRY_COMPARE(f->SB->texto(0), QStringLiteral("Aguardando Conexão..."));
+        }
+        QVERIFY(f->btnConectar->isEnabled() && f->Servidor1->isEnabled());
+        QTcpSocket segundo;
+        segundo.connectToHost(QHostAddress::LocalHost, porta);
+        QVERIFY(segundo.waitForConnected(3000));
+        QCOMPARE(recebeAte(segundo, Identificacao), Identificacao);
+        QCOMPARE(f->SB->texto(0), QStringLiteral("Conectado...(Aguardando Identificação)"));
+        QVERIFY(!f->btnConectar->isEnabled() && f->btnDesconectar->isEnabled() && !f->Servidor1->isEnabled());
+        segundo.write(Identificacao);
+        QTRY_COMPARE(f->SB->texto(0), QStringLiteral("Conectado... Ok!"));
+        QVERIFY(!f->btnConectar->isEnabled() && f->btnDesconectar->isEnabled() && !f->Servidor1->isEnabled());
+        // F5 is out of reach there; the role handler itself never drops the client silently.
+        f->Servidor1->trigger();
+        QVERIFY(f->Servidor1->isChecked());
+        f->Servidor1Click();
+        QCOMPARE(f->SB->texto(1), QStringLiteral("Cliente"));
+        QCOMPARE(f->SB->texto(0), QStringLiteral("Desconectado..."));
+        QVERIFY(!EspiaPrincipal{*f}.identificado());
+        QTRY_COMPARE(segundo.state(), QAbstractSocket::UnconnectedState);
+    }
+
+    // A client that reconnects at once is never taken for a second client.
+    void reconexoesRapidas()
+    {
+        tornaServidor(f);
+        f->btnConectar->click();
+        const QByteArray ident = QByteArray("Perso;1") + FF + "Apelido;Jogador1" + FF;
+        int recusadas = 0;
+        for (int i = 0; i < 400; ++i) {
+            QTcpSocket peer;
+            peer.connectToHost(QHostAddress::LocalHost, porta);
+            QVERIFY(peer.waitForConnected(3000));
+            peer.write(Identificacao);
+            if (!recebeAte(peer, Identificacao + ident, 3000).contains(ident))
+                ++recusadas;
+            peer.disconnectFromHost();
+        }
+        QCOMPARE(recusadas, 0);
+        QTRY_COMPARE(f->SB->texto(0), QStringLiteral("Aguardando Conexão..."));
+        QVERIFY(caixas->textos.isEmpty());
     }
 };
 
