@@ -345,12 +345,20 @@ private slots:
         f->btnConectar->click();
         const QByteArray ident = QByteArray("Perso;1") + FF + "Apelido;Jogador1" + FF;
         int recusadas = 0;
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 500; ++i) {
             QTcpSocket peer;
             peer.connectToHost(QHostAddress::LocalHost, porta);
             QVERIFY(peer.waitForConnected(3000));
             peer.write(Identificacao);
-            if (!recebeAte(peer, Identificacao + ident, 3000).contains(ident))
+            // Polled without the pauses of qWaitFor, so that the next attempt follows at once.
+            QByteArray recebido;
+            QElapsedTimer espera;
+            espera.start();
+            while (!recebido.contains(ident) && peer.state() == QAbstractSocket::ConnectedState && espera.elapsed() < 1000) {
+                QCoreApplication::processEvents();
+                recebido += peer.readAll();
+            }
+            if (!recebido.contains(ident))
                 ++recusadas;
             peer.disconnectFromHost();
         }
