@@ -130,8 +130,9 @@ void TfrmPrincipal::recebeCortoBaralho()
         LedTruco();
         return;
     }
-    // Client: the server cut, so the client leads.
-    TravaJogo(false);
+    // Client: the server cut, so the client leads the hand it has just dealt.
+    if (FMaoEmJogo && FJogada == 1 && FRodada == 1)
+        TravaJogo(false);
 }
 
 void TfrmPrincipal::recebeZeraPlacar()

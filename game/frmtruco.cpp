@@ -30,7 +30,7 @@ TfrmTruco::TfrmTruco(QWidget *pai)
     : TDialogo(pai, QStringLiteral("frmTruco"), QStringLiteral("Truco !!"), {321, 93}, QColor(192, 192, 192), true)
 {
     lblTruco = criaLabel(this, QStringLiteral("lblTruco"), QStringLiteral("Truco !!"), 116, 6,
-                         fonte(Familia::CourierNew, 24, true), Qt::AlignCenter, 98, 27, QStringLiteral("Aposta"));
+                         fonte(Familia::CourierNew, 20, true), Qt::AlignCenter, 98, 27, QStringLiteral("Aposta"));
     pintaLabel(lblTruco, QColor(0, 0, 128));
     Label2 = criaLabel(this, QStringLiteral("Label2"), QStringLiteral("Truco!!"), 10, 40,
                        fonte(Familia::CourierNew, 13, true));

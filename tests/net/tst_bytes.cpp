@@ -278,8 +278,12 @@ private slots:
         const qint64 depois = residente();
         QCOMPARE(f->Chat2->blockCount(), LinhasChat);
         QVERIFY(f->Chat2->document()->firstBlock().text().startsWith(QString::number(5 * LinhasChat) + ' '));
+        Q_UNUSED(depois)
+#if !defined(__SANITIZE_ADDRESS__)
+        // A sanitizer's quarantine keeps freed memory: the bound means nothing there.
         if (antes > 0)
             QVERIFY2(depois - antes < 16 * 1024 * 1024, qPrintable(QString::number((depois - antes) / 1024)));
+#endif
     }
 
     // Nothing read after a failed identification acts: neither the right
