@@ -335,11 +335,7 @@ void TfrmPrincipal::criaLadoProprio()
         pal.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
         pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
         b->setPalette(pal);
-        const auto [ativo, inativo] = imagens::glifo(glifo);
-        QIcon icone;
-        icone.addPixmap(ativo, QIcon::Normal);
-        icone.addPixmap(inativo, QIcon::Disabled);
-        b->setIcon(icone);
+        b->setIcon(imagens::iconeGlifo(glifo));
         b->setIconSize({16, 16});
         return b;
     };

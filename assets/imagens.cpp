@@ -52,4 +52,13 @@ std::pair<QPixmap, QPixmap> glifo(const QString &nome)
             QPixmap::fromImage(imagem.copy(metade, 0, metade, imagem.height()))};
 }
 
+QIcon iconeGlifo(const QString &nome)
+{
+    const auto [ativo, inativo] = glifo(nome);
+    QIcon icone;
+    icone.addPixmap(ativo, QIcon::Normal);
+    icone.addPixmap(inativo, QIcon::Disabled);
+    return icone;
+}
+
 }  // namespace imagens

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -14,5 +15,8 @@ QPixmap carrega(const QString &nome);
 
 // Left and right halves of a two-state glyph: {enabled, disabled}.
 std::pair<QPixmap, QPixmap> glifo(const QString &nome);
+
+// A button's icon from a two-state glyph: its left half, and the right half when disabled.
+QIcon iconeGlifo(const QString &nome);
 
 }  // namespace imagens

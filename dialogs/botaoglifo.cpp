@@ -13,11 +13,7 @@ QPushButton *criaBotaoGlifo(QWidget *pai, const QString &nome, const QString &te
     b->setAccessibleName(QString(texto).remove(QLatin1Char('&')));
     b->setGeometry(geometria);
     b->setAutoDefault(false);
-    const auto [ativo, inativo] = imagens::glifo(glifo);
-    QIcon icone;
-    icone.addPixmap(ativo, QIcon::Normal);
-    icone.addPixmap(inativo, QIcon::Disabled);
-    b->setIcon(icone);
+    b->setIcon(imagens::iconeGlifo(glifo));
     b->setIconSize({18, 18});
     return b;
 }

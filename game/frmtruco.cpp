@@ -16,11 +16,7 @@ QToolButton *botao(QWidget *pai, const char *nome, const QRect &g, const QString
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setText(texto);
-    const auto [ativo, inativo] = imagens::glifo(glifo);
-    QIcon icone;
-    icone.addPixmap(ativo, QIcon::Normal);
-    icone.addPixmap(inativo, QIcon::Disabled);
-    b->setIcon(icone);
+    b->setIcon(imagens::iconeGlifo(glifo));
     b->setIconSize({16, 16});
     return b;
 }

@@ -4,6 +4,7 @@
 #include "app/controles.h"
 #include "app/frmprincipal.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTest>
@@ -43,4 +44,19 @@ inline QByteArray recebeAte(QTcpSocket &s, const QByteArray &esperado, int ms = 
         return tudo.contains(esperado);
     }, ms);
     return tudo;
+}
+
+// `f` listens as server; `peer` connects and identifies itself, and the
+// board answers with its portrait and nickname.
+inline bool peerIdentificado(TfrmPrincipal *f, quint16 porta, QTcpSocket &peer)
+{
+    const QByteArray identificacao("TrucoBR01;\xFF", 11);
+    tornaServidor(f);
+    f->btnConectar->click();
+    peer.connectToHost(QHostAddress::LocalHost, porta);
+    if (!peer.waitForConnected(3000) || recebeAte(peer, identificacao) != identificacao)
+        return false;
+    peer.write(identificacao);
+    const QByteArray apelido = QByteArray("Apelido;") + f->lblJogador1->text().toLatin1() + '\xFF';
+    return recebeAte(peer, apelido).endsWith(apelido) && f->SB->texto(0) == QStringLiteral("Conectado... Ok!");
 }

@@ -1,3 +1,4 @@
+#include "apoio/arquivos.h"
 #include "app/inifile.h"
 #include "app/preferencias.h"
 
@@ -22,12 +23,6 @@ bool gravaArquivo(const QString &caminho, const QByteArray &conteudo)
         return true;
     QFile f(caminho);
     return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size();
-}
-
-QByteArray leArquivo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray cp1252(const QString &s)

@@ -1,6 +1,7 @@
 // The board's set-up: settings read and corrected, card backs, the lock,
 // nickname and portrait, the deck check, the music list; and a settings
 // write refused by the system.
+#include "apoio/arquivos.h"
 #include "apoio/caixas.h"
 #include "apoio/espia.h"
 #include "apoio/pasta.h"
@@ -17,17 +18,6 @@
 #include <unistd.h>
 
 namespace {
-QByteArray leArquivo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void escreveArquivo(const QString &caminho, const QByteArray &bytes)
-{
-    QFile f(caminho);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 QImage figura(const TImage *i)
 {
     return i->picture().toImage();

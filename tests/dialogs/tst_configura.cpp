@@ -1,5 +1,6 @@
 // The Preferences dialog: layout, opening from the board's values, the
 // arrows, cancelling, the nickname check, saving and the set-up after it.
+#include "apoio/arquivos.h"
 #include "apoio/caixas.h"
 #include "apoio/espia.h"
 #include "apoio/pasta.h"
@@ -16,17 +17,6 @@
 #include <QTest>
 
 namespace {
-QByteArray leArquivo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void escreveArquivo(const QString &caminho, const QByteArray &bytes)
-{
-    QFile f(caminho);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 QImage figura(const TImage *i)
 {
     return i->picture().toImage();

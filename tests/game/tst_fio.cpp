@@ -69,15 +69,8 @@ private slots:
 
     void ordensDoCorteNoServidor()
     {
-        tornaServidor(f);
-        f->btnConectar->click();
         QTcpSocket peer;
-        peer.connectToHost(QHostAddress::LocalHost, porta);
-        QVERIFY(peer.waitForConnected(3000));
-        QCOMPARE(recebeAte(peer, Identificacao), Identificacao);
-        peer.write(Identificacao);
-        const QByteArray ident = cmds({"Perso;1", "Apelido;Jogador1"});
-        QCOMPARE(recebeAte(peer, ident), ident);
+        QVERIFY(peerIdentificado(f, porta, peer));
         peer.write(cmds({"Apelido;Cli"}));
         QTRY_COMPARE(f->lblJogador2->text(), QStringLiteral("Cli"));
 

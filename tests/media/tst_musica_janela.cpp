@@ -1,6 +1,7 @@
 // Background music on the board: the switch, the start of music at the
 // set-up, and the player's failures in the standard error box. The player
 // plays nowhere here, except where a test names an audio driver.
+#include "apoio/arquivos.h"
 #include "apoio/caixas.h"
 #include "apoio/espia.h"
 #include "apoio/pasta.h"
@@ -17,18 +18,6 @@ namespace {
 const QStringList Musicas = {QStringLiteral("Ciranda Cirandinha.Mid"), QStringLiteral("Peixe Vivo.Mid"),
                              QStringLiteral("Se Essa Rua.Mid")};
 
-QByteArray leArquivo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void escreveArquivo(const QString &caminho, const QByteArray &bytes)
-{
-    QFile f(caminho);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 } // namespace
 
 class TstMusicaJanela : public QObject

@@ -1,5 +1,6 @@
 // Portraits: the own arrows, what they write and send, and the opponent's
 // portrait from "Perso;" as a raw peer sends it over 127.0.0.1.
+#include "apoio/arquivos.h"
 #include "apoio/caixas.h"
 #include "apoio/pasta.h"
 #include "apoio/rede.h"
@@ -11,13 +12,7 @@
 
 namespace {
 const QByteArray FF("\xFF", 1);
-const QByteArray Identificacao = QByteArray("TrucoBR01;") + FF;
 
-QByteArray leArquivo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 } // namespace
 
 class TstRetratos : public QObject
@@ -36,14 +31,7 @@ class TstRetratos : public QObject
     // The board listens as server; `peer` connects and both identify.
     void conectaPeer(QTcpSocket &peer)
     {
-        tornaServidor(f);
-        f->btnConectar->click();
-        peer.connectToHost(QHostAddress::LocalHost, porta);
-        QVERIFY(peer.waitForConnected(3000));
-        QCOMPARE(recebeAte(peer, Identificacao), Identificacao);
-        peer.write(Identificacao);
-        const QByteArray apelido = QByteArray("Apelido;Jogador1") + FF;
-        QVERIFY(recebeAte(peer, apelido).endsWith(apelido));
+        QVERIFY(peerIdentificado(f, porta, peer));
     }
 
     // Presses the upper arrow; the bytes the peer then gets, up to `esperado`.
