@@ -52,6 +52,12 @@ void TImage::setDetalhe(const QString &detalhe)
     setAccessibleName(detalhe.isEmpty() ? FDescricao : FDescricao + QStringLiteral(": ") + detalhe);
 }
 
+void TImage::click()
+{
+    if (isEnabled() && isVisible())
+        emit clicked();
+}
+
 void TImage::setPicture(const QPixmap &imagem)
 {
     FImagem = imagem;
@@ -68,14 +74,19 @@ void TImage::setStretch(bool ligado)
 
 void TImage::paintEvent(QPaintEvent *)
 {
-    if (FImagem.isNull())
-        return;
     QPainter p(this);
-    if (FStretch) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(rect(), FImagem);
-    } else {
-        p.drawPixmap(0, 0, FImagem);
+    if (!FImagem.isNull()) {
+        if (FStretch) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(rect(), FImagem);
+        } else {
+            p.drawPixmap(0, 0, FImagem);
+        }
+    }
+    // A picture that takes the focus shows it, so keyboard players see where they are.
+    if (hasFocus()) {
+        p.setPen(QPen(Qt::yellow, 2, Qt::DotLine));
+        p.drawRect(rect().adjusted(1, 1, -1, -1));
     }
 }
 
@@ -184,6 +195,12 @@ void pintaLabel(QLabel *label, const QColor &texto, const QColor &fundo)
     label->setPalette(pal);
 }
 
+void marcaLabel(QLabel *label, bool marcado)
+{
+    pintaLabel(label, marcado ? QColor(0, 0, 255) : QColor(0, 0, 0));
+    label->setAccessibleName(marcado ? label->text() + QStringLiteral(", marcado") : label->text());
+}
+
 TUpDown::TUpDown(QWidget *pai, const QString &nome, const QRect &geometria, int minimo, int maximo,
                  const QString &descricao)
     : QWidget(pai), FMinimo(minimo), FMaximo(maximo), FPosicao(minimo)
@@ -269,8 +286,13 @@ QString TStatusBar::texto(int painel) const
 
 void TStatusBar::setTexto(int painel, const QString &texto)
 {
-    if (QLabel *l = FPaineis.value(painel))
-        l->setText(texto);
+    QLabel *l = FPaineis.value(painel);
+    if (!l || l->text() == texto)
+        return;
+    l->setText(texto);
+    // A panel is named by its text: readers announce the turn and the results.
+    QAccessibleEvent e(l, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&e);
 }
 
 namespace {

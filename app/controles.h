@@ -25,6 +25,8 @@ public:
     void setStretch(bool ligado);
     // Accessible name: the description, then ": " and `detalhe` when there is one.
     void setDetalhe(const QString &detalhe);
+    // What a left click does, when a click could be made: enabled and on show.
+    void click();
 
 signals:
     void clicked();
@@ -81,6 +83,9 @@ QLabel *criaLabel(QWidget *pai, const QString &nome, const QString &texto, int x
                   const QFont &fonte, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop,
                   int largura = 0, int altura = 0, const QString &descricao = {});
 void pintaLabel(QLabel *label, const QColor &texto, const QColor &fundo = QColor());
+// Blue while the state the label names holds, black otherwise; readers hear
+// the state too, since they cannot see the colour.
+void marcaLabel(QLabel *label, bool marcado);
 
 // Vertical up-down arrows: a position in a range, no wrap-around. Click is
 // emitted only when a press changed the position.

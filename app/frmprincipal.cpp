@@ -292,7 +292,7 @@ void TfrmPrincipal::criaLadoAdversario()
     TImage **op[] = {&opCarta1, &opCarta2, &opCarta3};
     for (int i = 0; i < 3; ++i) {
         *op[i] = new TImage(AreaCliente, QStringLiteral("opCarta%1").arg(i + 1), {xs[i], 66, 71, 96},
-                            QStringLiteral("Carta do adversário %1").arg(i + 1));
+                            QStringLiteral("Carta virada para baixo"));
         (*op[i])->setPicture(Baralho[0]->picture());
     }
 
@@ -369,9 +369,10 @@ void TfrmPrincipal::criaMesa()
     const QPoint posicoes[] = {{295, 211}, {370, 211}, {306, 227}, {381, 227}, {320, 245}, {395, 245}};
     TImage **mesa[] = {&Carta1, &Carta2, &Carta3, &Carta4, &Carta5, &Carta6};
     // Created in order, so that each later trick lies over the earlier ones.
+    const char *ordem[] = {"primeira", "segunda", "terceira", "quarta", "quinta", "sexta"};
     for (int i = 0; i < 6; ++i)
         *mesa[i] = new TImage(AreaCliente, QStringLiteral("Carta%1").arg(i + 1), {posicoes[i], QSize(71, 96)},
-                              QStringLiteral("Mesa, carta %1").arg(i + 1));
+                              QStringLiteral("Mesa, %1 carta").arg(QLatin1String(ordem[i])));
 
     const QFont negrito = fontePadrao(true);
     lblCarta1 = criaLabel(AreaCliente, QStringLiteral("lblCarta1"), QStringLiteral("Carta"), 296, 198, negrito,
@@ -499,6 +500,7 @@ void TfrmPrincipal::ligaSinais()
     connect(btnMusica, &QToolButton::clicked, this, [this] { protegido(this, [this] { btnMusicaClick(); }); });
     ligaSinaisRede();
     ligaSinaisJogo();
+    ligaTeclado();
 }
 
 void TfrmPrincipal::FormCreate()

@@ -19,6 +19,7 @@
 #include <array>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -200,6 +201,7 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *objeto, QEvent *e) override;
+    bool focusNextPrevChild(bool proximo) override;
 
 private:
     void criaControles();
@@ -215,6 +217,8 @@ private:
 
     // Game helpers (game/)
     void ligaSinaisJogo();
+    void ligaTeclado();
+    bool teclaDaMesa(const QKeyEvent *tecla);
     void comecaMao();
     void mostraCarta(TImage *imagem, const QString &carta);
     void mostraMaoPropria();

@@ -40,7 +40,7 @@ void TfrmPrincipal::FormActivate()
     FCorteLocal = false;
     FEncobrir = false;
     FCorreu = false;
-    pintaLabel(lblEncobre, Qt::black);
+    marcaLabel(lblEncobre, false);
     MostraFoto(quint32(FPersonagem), 1);
     CarregaCartas();
 

@@ -76,7 +76,7 @@ std::uint8_t forca(const TabelaNomes &nomes, const TabelaValores &valores, const
 QString nomeFalado(const QString &nome)
 {
     if (nome == NomeEncobre)
-        return QStringLiteral("encoberta");
+        return QStringLiteral("carta virada para baixo");
     static const char *const Ranks_[] = {"ás", "dois", "três", "quatro", "cinco", "seis", "sete",
                                          "dama", "valete", "rei"};
     static const char *const Naipes_[] = {"paus", "copas", "espadas", "ouros"};

@@ -34,8 +34,8 @@ void atribuiManilhas(const TabelaNomes &nomes, TabelaValores &valores, const QSt
 // Strength for the current hand; 0 for a name not in the table.
 std::uint8_t forca(const TabelaNomes &nomes, const TabelaValores &valores, const QString &nome);
 
-// The card as a player says it: "sete de copas", "ás de paus"; "encoberta"
-// for a face-down card; empty for a name not in the table.
+// The card as a player says it: "sete de copas", "ás de paus"; "carta virada
+// para baixo" for a face-down card; empty for a name not in the table.
 QString nomeFalado(const QString &nome);
 
 // File name of a card picture inside the Cartas folder ("7copas.bmp").

@@ -54,5 +54,5 @@ void TfrmPrincipal::LedTruco()
 {
     const std::pair<QLabel *, bool> niveis[] = {{lblTruco, FTruco}, {lblSeis, FSeis}, {lblNove, FNove}, {lblDoze, FDoze}};
     for (const auto &[label, alcancado] : niveis)
-        pintaLabel(label, alcancado ? QColor(0, 0, 255) : QColor(0, 0, 0));
+        marcaLabel(label, alcancado);
 }

@@ -84,7 +84,7 @@ void TfrmPrincipal::btnNovoJogoClick()
     }
 
     FEncobrir = FTruco = FSeis = FNove = FDoze = FTrucando = FAmarrou = FJoguei = FJaTrucou = false;
-    pintaLabel(lblEncobre, Qt::black);
+    marcaLabel(lblEncobre, false);
     LedTruco();
     btnNovoJogo->setEnabled(false);
     btnEncobre->setEnabled(false);
@@ -121,7 +121,7 @@ void TfrmPrincipal::recebeCortoBaralho()
         FRodada = 1;
         btnEncobre->setEnabled(false);
         FEncobrir = FTruco = FSeis = FNove = FDoze = FTrucando = FJaTrucou = FCorreu = false;
-        pintaLabel(lblEncobre, Qt::black);
+        marcaLabel(lblEncobre, false);
         AtribuiManilhas();
         EnviaComando(QStringLiteral("Vortexa_91;Forever"));
         enviaDistribuicao();
@@ -175,7 +175,7 @@ void TfrmPrincipal::recebeTombo(const QString &carga)
     AtribuiManilhas();
     FAmarrou = false;
     FEncobrir = FTruco = FSeis = FNove = FDoze = FTrucando = FJaTrucou = FCorreu = false;
-    pintaLabel(lblEncobre, Qt::black);
+    marcaLabel(lblEncobre, false);
     for (QLabel *l : {lblRodada1, lblRodada2, lblRodada3, lblResultado})
         l->clear();
     FMaoEmJogo = true;

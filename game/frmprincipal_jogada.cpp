@@ -141,7 +141,7 @@ void TfrmPrincipal::EncobreCarta(const QString &jogador, bool proprio)
 void TfrmPrincipal::btnEncobreClick()
 {
     FEncobrir = !FEncobrir;
-    pintaLabel(lblEncobre, FEncobrir ? QColor(0, 0, 255) : QColor(0, 0, 0));
+    marcaLabel(lblEncobre, FEncobrir);
 }
 
 void TfrmPrincipal::CalcPosicao()

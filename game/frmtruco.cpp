@@ -5,6 +5,7 @@
 #include "assets/imagens.h"
 #include "game/regras.h"
 
+#include <QKeyEvent>
 #include <QToolButton>
 
 namespace {
@@ -47,6 +48,9 @@ TfrmTruco::TfrmTruco(QWidget *pai)
     btnVem = botao(this, "btnVem", {13, 63, 96, 28}, QStringLiteral("&Vem"), QStringLiteral("glifo_vem"));
     btnMais = botao(this, "btnMais", {115, 63, 96, 28}, QString(), QStringLiteral("glifo_mais"));
     btnCorre = botao(this, "btnCorre", {217, 63, 96, 28}, QStringLiteral("&Correr"), QStringLiteral("glifo_correr"));
+    btnVem->setToolTip(QStringLiteral("Aceitar a aposta (tecla V)"));
+    btnMais->setToolTip(QStringLiteral("Pedir mais (tecla M)"));
+    btnCorre->setToolTip(QStringLiteral("Correr da mão (tecla C)"));
     connect(btnVem, &QToolButton::clicked, this, &TfrmTruco::btnVemClick);
     connect(btnMais, &QToolButton::clicked, this, &TfrmTruco::btnMaisClick);
     connect(btnCorre, &QToolButton::clicked, this, &TfrmTruco::btnCorreClick);
@@ -56,6 +60,31 @@ void TfrmTruco::showEvent(QShowEvent *e)
 {
     FormShow();
     TDialogo::showEvent(e);
+}
+
+void TfrmTruco::keyPressEvent(QKeyEvent *e)
+{
+    QToolButton *b = nullptr;
+    if (!(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        switch (e->key()) {
+        case Qt::Key_V:
+            b = btnVem;
+            break;
+        case Qt::Key_M:
+            b = btnMais;
+            break;
+        case Qt::Key_C:
+            b = btnCorre;
+            break;
+        }
+    }
+    if (!b) {
+        TDialogo::keyPressEvent(e);
+        return;
+    }
+    // A disabled answer (no raise above Doze) takes no key either.
+    if (b->isEnabled())
+        b->click();
 }
 
 void TfrmTruco::FormShow()

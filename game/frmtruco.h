@@ -37,6 +37,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     bool FLiberado = false;

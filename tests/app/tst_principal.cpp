@@ -195,7 +195,7 @@ private slots:
         f->UDFoto->setPosition(4);
         QCOMPARE(setas->valueInterface()->currentValue().toInt(), 4);
         // Pictures of cards never name the card.
-        QCOMPARE(f->opCarta1->accessibleName(), QStringLiteral("Carta do adversário 1"));
+        QCOMPARE(f->opCarta1->accessibleName(), QStringLiteral("Carta virada para baixo"));
         QCOMPARE(f->suaCarta2->accessibleName(), QStringLiteral("Sua carta 2"));
     }
 
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(f->Sobre1->text(), QStringLiteral("&Sobre"));
         QVERIFY(f->N1->isSeparator() && f->N2->isSeparator());
         QCOMPARE(f->btnConectar->toolTip(), QStringLiteral("Conectar ao Servidor"));
-        QCOMPARE(f->btnNovoJogo->toolTip(), QStringLiteral("Nova Jogada"));
+        QCOMPARE(f->btnNovoJogo->toolTip(), QStringLiteral("Nova Jogada (tecla N)"));
         QCOMPARE(f->txtChat->toolTip(), QStringLiteral("Sua Mensagem (Chat)"));
     }
 

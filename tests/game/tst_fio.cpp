@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(recebe(peer, "SuaVez;" + FF), cmds({"JogaCarta1;Azap", "SuaVez;"}));
         peer.write(cmds({"JogaCarta1;qualquer"}));
         QTRY_COMPARE(f->lblRodada1->text(), QStringLiteral("Cli"));   // 2 beats the ace
-        QCOMPARE(f->Carta2->accessibleName(), QStringLiteral("Mesa, carta 2: dois de copas"));
+        QCOMPARE(f->Carta2->accessibleName(), QStringLiteral("Mesa, segunda carta: dois de copas"));
         QCOMPARE(recebe(peer, "SuaVez;" + FF), cmds({"SuaVez;"}));
         peer.write(cmds({"JogaCarta1;", "EncobreCt1;"}));
         QTest::qWait(50);
@@ -162,7 +162,7 @@ private slots:
         // The server's card arrives, then the turn.
         s->write(cmds({"JogaCarta2;2espada", "SuaVez;"}));
         QTRY_VERIFY(f->suaCarta1->isEnabled());
-        QCOMPARE(f->Carta1->accessibleName(), QStringLiteral("Mesa, carta 1: dois de espadas"));
+        QCOMPARE(f->Carta1->accessibleName(), QStringLiteral("Mesa, primeira carta: dois de espadas"));
         QTest::mouseClick(f->suaCarta3, Qt::LeftButton);   // 3 beats 2
         QCOMPARE(recebeAte(*s, "JogaCarta3;3zap" + FF).right(16), "JogaCarta3;3zap" + FF);
         QCOMPARE(f->lblRodada1->text(), f->lblJogador1->text());

@@ -44,6 +44,24 @@ QStringList vazas(TfrmPrincipal *f)
     return {f->lblRodada1->text(), f->lblRodada2->text(), f->lblRodada3->text(), f->lblResultado->text()};
 }
 
+// What a screen reader reads as the name of a control.
+QString nome(QWidget *w)
+{
+    QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(w);
+    return ai ? ai->text(QAccessible::Name) : QString();
+}
+
+QStringList arvore(QAccessibleInterface *ai)
+{
+    QStringList r;
+    if (!ai)
+        return r;
+    r << ai->text(QAccessible::Name) << ai->text(QAccessible::Description);
+    for (int i = 0; i < ai->childCount(); ++i)
+        r << arvore(ai->child(i));
+    return r;
+}
+
 QString azuis(TfrmPrincipal *f)
 {
     QString r;
@@ -143,9 +161,9 @@ private slots:
         QVERIFY(p->vaza(2, 2, 2));
         QCOMPARE(s->lblEncobre->palette().color(QPalette::WindowText), QColor(0, 0, 0));
         // The peer never learns the covered card.
-        QCOMPARE(c->Carta3->accessibleName(), QStringLiteral("Mesa, carta 3: encoberta"));
+        QCOMPARE(c->Carta3->accessibleName(), QStringLiteral("Mesa, terceira carta: carta virada para baixo"));
         QCOMPARE(c->Carta3->picture().toImage(), c->opCarta1->picture().toImage());
-        QCOMPARE(s->Carta4->accessibleName(), QStringLiteral("Mesa, carta 4: quatro de espadas"));
+        QCOMPARE(s->Carta4->accessibleName(), QStringLiteral("Mesa, quarta carta: quatro de espadas"));
 
         QTRY_COMPARE(p->vez(), c);
         c->btnEncobre->click();
@@ -389,13 +407,19 @@ private slots:
         QVERIFY(inativa != ativa);
 
         QVERIFY(p->novaMao({"7copas", "4copas", "3espada", "4espada", "Kouro", "2ouro", "5ouro"}));
-        QCOMPARE(s->suaCarta1->accessibleName(), QStringLiteral("Sua carta 1: sete de copas"));
-        QCOMPARE(s->tombCarta->accessibleName(), QStringLiteral("Vira: cinco de ouros"));
-        QTRY_COMPARE(c->tombCarta->accessibleName(), QStringLiteral("Vira: cinco de ouros"));
-        QCOMPARE(c->opCarta1->accessibleName(), QStringLiteral("Carta do adversário 1"));
+        QTRY_COMPARE(nome(c->tombCarta), QStringLiteral("Vira: cinco de ouros"));
+        QCOMPARE(nome(s->tombCarta), QStringLiteral("Vira: cinco de ouros"));
+        QCOMPARE(nome(s->suaCarta1), QStringLiteral("Sua carta 1: sete de copas"));
+        QCOMPARE(nome(c->suaCarta3), QStringLiteral("Sua carta 3: dois de ouros"));
+        for (TfrmPrincipal *f : {s, c})
+            for (TImage *op : {f->opCarta1, f->opCarta2, f->opCarta3})
+                QCOMPARE(nome(op), QStringLiteral("Carta virada para baixo"));
         QVERIFY(p->vaza(1, 1, 1));
-        QCOMPARE(c->Carta1->accessibleName(), QStringLiteral("Mesa, carta 1: sete de copas"));
-        QCOMPARE(c->Carta2->accessibleName(), QStringLiteral("Mesa, carta 2: quatro de copas"));
+        for (TfrmPrincipal *f : {s, c}) {
+            QCOMPARE(nome(f->Carta1), QStringLiteral("Mesa, primeira carta: sete de copas"));
+            QCOMPARE(nome(f->Carta2), QStringLiteral("Mesa, segunda carta: quatro de copas"));
+            QCOMPARE(nome(f->lblRodada1), QStringLiteral("Servo"));
+        }
 
         // Each later trick lies over the earlier ones.
         QTRY_VERIFY(s->Carta3->isVisible());
@@ -410,6 +434,24 @@ private slots:
         QVERIFY(filhos.indexOf(s->Carta3) < filhos.indexOf(s->Carta5));
         QVERIFY(filhos.indexOf(s->Carta2) < filhos.indexOf(s->Carta4));
         QCOMPARE(s->AreaCliente->childAt(s->Carta3->geometry().center()), s->Carta3);
+
+        // A face-down play: the stake board says it is armed, and the card
+        // is named on both tables without its identity.
+        QCOMPARE(p->vez(), s);
+        s->btnEncobre->click();
+        QCOMPARE(nome(s->lblEncobre), QStringLiteral("Encobre, marcado"));
+        QTest::mouseClick(s->suaCarta2, Qt::LeftButton);
+        QCOMPARE(nome(s->lblEncobre), QStringLiteral("Encobre"));
+        QTRY_COMPARE(nome(c->Carta3), QStringLiteral("Mesa, terceira carta: carta virada para baixo"));
+        QCOMPARE(nome(s->Carta3), QStringLiteral("Mesa, terceira carta: carta virada para baixo"));
+        // The turn that reaches the client shows in its status bar's name.
+        QTRY_COMPARE(nome(c->SB->painel(2)), QStringLiteral("Sua Vez..."));
+        // No name anywhere on the client's board gives the hidden cards away.
+        const QStringList nomes = arvore(QAccessible::queryAccessibleInterface(c));
+        QVERIFY(nomes.contains(QStringLiteral("Sua carta 2: quatro de espadas")));
+        for (const QString &n : nomes)
+            QVERIFY2(!n.contains(QLatin1String("três de espadas")) && !n.contains(QLatin1String("rei de ouros")),
+                     qPrintable(n));
 
         // The hidden labels of who played stay out of the accessibility tree.
         QAccessibleInterface *area = QAccessible::queryAccessibleInterface(s->AreaCliente);

@@ -216,7 +216,7 @@ private slots:
         QTest::newRow("as de paus") << "Azap" << "ás de paus";
         QTest::newRow("dama de espadas") << "Qespada" << "dama de espadas";
         QTest::newRow("rei de ouros") << "Kouro" << "rei de ouros";
-        QTest::newRow("encoberta") << "Encobre" << "encoberta";
+        QTest::newRow("encoberta") << "Encobre" << "carta virada para baixo";
         QTest::newRow("fora do baralho") << "8copas" << "";
     }
     void nomeFalado()
