@@ -91,7 +91,7 @@ bool TfrmPrincipal::teclaDaMesa(const QKeyEvent *e)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         for (TImage *carta : sua)
-            if (carta->hasFocus())
+            if (focusWidget() == carta)
                 return joga(carta);
         return false;
     case Qt::Key_T:
