@@ -1,5 +1,6 @@
 // Start-up: the splash, the six windows, the hand-over of the splash picture,
-// two copies side by side, and the real program starting and running.
+// two copies side by side, and the real program starting and running, or
+// saying why it cannot.
 #include "apoio/pasta.h"
 #include "app/controles.h"
 #include "app/frmprincipal.h"
@@ -74,6 +75,36 @@ private slots:
             truco.kill();
             truco.waitForFinished(3000);
         }
+    }
+
+    // With no display the program says so in one line of its own and fails.
+    void semTelaDizPorQue_data()
+    {
+        QTest::addColumn<QString>("tela");
+        QTest::newRow("sem DISPLAY") << QString();
+        QTest::newRow("servidor que nao existe") << QStringLiteral(":4711");
+        QTest::newRow("xcb pedido sem DISPLAY") << QStringLiteral("-platform");
+    }
+    void semTelaDizPorQue()
+    {
+        QFETCH(QString, tela);
+        QProcess truco;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QLatin1String(v));
+        QStringList argumentos;
+        if (tela == QLatin1String("-platform"))
+            argumentos << QStringLiteral("-platform") << QStringLiteral("xcb");
+        else if (!tela.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), tela);
+        truco.setProcessEnvironment(env);
+        truco.start(QStringLiteral(TRUCO_EXECUTAVEL), argumentos);
+        QVERIFY(truco.waitForFinished(5000));
+        QCOMPARE(truco.exitStatus(), QProcess::NormalExit);
+        QVERIFY(truco.exitCode() != 0);
+        const QStringList linhas = QString::fromUtf8(truco.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(linhas.size(), 1);
+        QVERIFY2(linhas[0].startsWith(QStringLiteral("Não foi possível abrir a tela: ")), qPrintable(linhas[0]));
     }
 };
 

@@ -1,0 +1,61 @@
+#include "app/tela.h"
+
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace {
+QString plataformaPedida(int argc, char **argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "-platform") == 0)
+            return QString::fromLocal8Bit(argv[i + 1]);
+    return qEnvironmentVariable("QT_QPA_PLATFORM");
+}
+
+bool waylandPresente()
+{
+    const QString nome = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (nome.isEmpty())
+        return false;
+    const QString caminho = nome.startsWith(QLatin1Char('/'))
+                                ? nome
+                                : qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + nome;
+    return QFileInfo::exists(caminho);
+}
+
+// Opens and closes an X connection through the library Qt's own xcb plugin
+// loads, so that the program links nothing more.
+QString problemaDoX()
+{
+    const QByteArray tela = qgetenv("DISPLAY");
+    if (tela.isEmpty())
+        return QStringLiteral("nenhuma área de trabalho gráfica encontrada (a variável DISPLAY está vazia)");
+    QLibrary xcb(QStringLiteral("xcb"), 1);
+    using Conecta = void *(*)(const char *, int *);
+    using Erro = int (*)(void *);
+    using Desconecta = void (*)(void *);
+    auto conecta = reinterpret_cast<Conecta>(xcb.resolve("xcb_connect"));
+    auto erro = reinterpret_cast<Erro>(xcb.resolve("xcb_connection_has_error"));
+    auto desconecta = reinterpret_cast<Desconecta>(xcb.resolve("xcb_disconnect"));
+    if (!conecta || !erro || !desconecta)
+        return {};   // Qt reports it in its own words
+    void *c = conecta(tela.constData(), nullptr);
+    const bool falhou = erro(c) != 0;
+    desconecta(c);
+    if (falhou)
+        return QStringLiteral("a conexão com o servidor gráfico \"%1\" falhou").arg(QString::fromLocal8Bit(tela));
+    return {};
+}
+} // namespace
+
+QString problemaDaTela(int argc, char **argv)
+{
+    const QString pedida = plataformaPedida(argc, argv);
+    if (pedida.startsWith(QLatin1String("wayland")))
+        return waylandPresente() ? QString() : QStringLiteral("nenhuma sessão Wayland encontrada");
+    if (!pedida.isEmpty() && !pedida.startsWith(QLatin1String("xcb")))
+        return {};
+    if (pedida.isEmpty() && waylandPresente())
+        return {};
+    return problemaDoX();
+}

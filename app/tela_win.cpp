@@ -1,0 +1,7 @@
+#include "app/tela.h"
+
+// A Windows session always has its desktop.
+QString problemaDaTela(int, char **)
+{
+    return {};
+}
