@@ -33,13 +33,13 @@ MANIFESTO="$PASTA_JOGO/instalacao.txt"
 
 sem_permissao() {
   cat >&2 <<MSG
-Faltam pacotes do Debian para compilar o jogo, e instalá-los exige ser root.
-Rode este script como root (por exemplo: su -c ./truco.sh) ou peça a quem cuida do computador que instale:
-  apt-get install --no-install-recommends $*
+Faltam pacotes do Debian, e instalá-los exige ser root (e não há sudo que funcione aqui).
+Rode este script como root, ou instale como root estes pacotes e rode $0 de novo:
+  su -c 'apt-get install --no-install-recommends $*'
 
-Debian packages needed to build the game are missing, and installing them needs root.
-Run this script as root (for example: su -c ./truco.sh) or ask whoever looks after this computer to install:
-  apt-get install --no-install-recommends $*
+Debian packages are missing, and installing them needs root (and no working sudo was found).
+Run this script as root, or install these packages as root and run $0 again:
+  su -c 'apt-get install --no-install-recommends $*'
 MSG
   exit 1
 }
@@ -76,20 +76,30 @@ compila() {
   cmake --build build
 }
 
+# Removes the files the install manifest lists, and the game's own folders
+# once empty; the settings file only when asked.
 desinstala() {
-  if [ ! -f "$MANIFESTO" ]; then
+  local ini="$PASTA_JOGO/Truco.ini"
+  if [ ! -f "$MANIFESTO" ] && { [ "${1:-}" != --preferencias ] || [ ! -f "$ini" ]; }; then
     echo "O jogo não está instalado em $PREFIXO / The game is not installed in $PREFIXO" >&2
     exit 1
   fi
-  while IFS= read -r arquivo; do
-    case "$arquivo" in
-      "$PREFIXO"/*) rm -f -- "$arquivo" ;;
-    esac
-  done <"$MANIFESTO"
-  rm -f -- "$MANIFESTO"
-  [ "${1:-}" = --preferencias ] && rm -f -- "$PASTA_JOGO/Truco.ini"
+  if [ -f "$MANIFESTO" ]; then
+    # The manifest's last line has no line break.
+    while IFS= read -r arquivo || [ -n "$arquivo" ]; do
+      case "$arquivo" in
+        "$PREFIXO"/*) rm -f -- "$arquivo" ;;
+      esac
+    done <"$MANIFESTO"
+    rm -f -- "$MANIFESTO"
+  fi
+  [ "${1:-}" = --preferencias ] && rm -f -- "$ini"
   rmdir -- "$PASTA_JOGO/Cartas" "$PASTA_JOGO/Musicas" 2>/dev/null || true
-  rmdir -- "$PASTA_JOGO" 2>/dev/null || echo "Ficou / Kept: $PASTA_JOGO/Truco.ini"
+  if [ -f "$ini" ]; then
+    echo "Ficaram as preferências / Settings kept: $ini"
+  else
+    rmdir -- "$PASTA_JOGO" 2>/dev/null || true
+  fi
   echo "Desinstalado / Uninstalled."
 }
 
