@@ -199,6 +199,23 @@ private slots:
         QCOMPARE(f->suaCarta2->accessibleName(), QStringLiteral("Sua carta 2"));
     }
 
+    // Tab runs from the board through the cards, the play buttons, the chat
+    // line, the server address and the two chats; the board has it first.
+    void ordemDoFoco()
+    {
+        const QList<QWidget *> esperada = {f->AreaCliente, f->suaCarta1, f->suaCarta2, f->suaCarta3, f->btnTruco,
+                                           f->btnCorrer, f->btnEncobre, f->txtChat, f->txtServidor, f->Chat1, f->Chat2};
+        QList<QWidget *> ordem;
+        QWidget *w = f->AreaCliente;
+        do {
+            if (w->focusPolicy() & Qt::TabFocus)
+                ordem << w;
+            w = w->nextInFocusChain();
+        } while (w != f->AreaCliente && ordem.size() <= esperada.size());
+        QCOMPARE(ordem, esperada);
+        QCOMPARE(f->focusWidget(), f->AreaCliente);
+    }
+
     void menus()
     {
         QCOMPARE(f->windowTitle(), QStringLiteral("Vortexa91 - by [KoRVaX] ( Versão 0.01a )"));
