@@ -108,8 +108,11 @@ if [ "${1:-}" = desinstalar ]; then
   exit 0
 fi
 
-instala_pacotes "${PACOTES[@]}"
-[ "${1:-}" = test ] && instala_pacotes "${PACOTES_TESTE[@]}"
+if [ "${1:-}" = test ]; then
+  instala_pacotes "${PACOTES[@]}" "${PACOTES_TESTE[@]}"
+else
+  instala_pacotes "${PACOTES[@]}"
+fi
 compila
 
 case "${1:-}" in
