@@ -80,6 +80,7 @@ struct Partida : QObject
     std::unique_ptr<PastaTeste> pastaS = std::make_unique<PastaTeste>(), pastaC = std::make_unique<PastaTeste>();
     std::unique_ptr<Programa> progS, progC;
     TfrmPrincipal *s = nullptr, *c = nullptr;
+    quint16 porta = 0;           // the server's
     QString respostas;           // consumed by whichever copy's dialog opens next
     std::function<QChar(TfrmTruco *)> escolheResposta;   // answers once `respostas` is used up
     bool paraSeCair = false;     // the waits give up as soon as the connection is gone
@@ -100,6 +101,7 @@ struct Partida : QObject
         escreveApelido(*pastaC, apelidoC);
         Ambiente a = pastaS->ambiente(portaLivre());
         a.sorteio = sorteio;
+        porta = a.porta;
         progS = std::make_unique<Programa>(a);
         progC = std::make_unique<Programa>(pastaC->ambiente(portaCliente ? portaCliente : a.porta));
         s = progS->frmPrincipal;
