@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # ./truco.sh              install what is missing, build and start the game
 # ./truco.sh test         the same set-up, then run the whole test suite
+#                         (TRUCO_SANITIZA=1: built with AddressSanitizer and UBSan)
+# ./truco.sh fuzz [SEG]   run each fuzz target for SEG seconds (default 60), with clang
 # ./truco.sh instalar     the same set-up, then install the game for this user in ~/.local
 # ./truco.sh desinstalar  remove what "instalar" put there (--preferencias: Truco.ini too)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 uso() {
-  echo "uso: $0 [test | instalar | desinstalar [--preferencias]]" >&2
+  echo "uso: $0 [test | fuzz [segundos] | instalar | desinstalar [--preferencias]]" >&2
   exit 2
 }
 
 # The argument is checked before anything is installed or built.
 case "${1:-}" in
   "" | test | instalar) [ $# -le 1 ] || uso ;;
+  fuzz) [ $# -le 2 ] || uso ;;
   desinstalar) [ $# -le 1 ] || { [ $# -eq 2 ] && [ "$2" = --preferencias ]; } || uso ;;
   *) uso ;;
 esac
@@ -24,6 +27,7 @@ PACOTES=(
   libfluidsynth-dev timgm6mb-soundfont
   fonts-liberation
 )
+[ "${1:-}" = fuzz ] && PACOTES+=(clang libclang-rt-14-dev)
 # The test of the user install runs the desktop's validators.
 PACOTES_TESTE=(desktop-file-utils appstream)
 
@@ -70,10 +74,33 @@ instala_pacotes() {
 }
 
 compila() {
-  if [ ! -f build/build.ninja ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  local pasta=build opcoes=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  if [ -n "${TRUCO_SANITIZA:-}" ]; then
+    pasta=build-sanitiza
+    opcoes+=(-DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined")
   fi
-  cmake --build build
+  if [ ! -f "$pasta/build.ninja" ]; then
+    cmake -S . -B "$pasta" -G Ninja "${opcoes[@]}"
+  fi
+  cmake --build "$pasta"
+  PASTA="$pasta"
+}
+
+# Each target starts from its seed corpus; what it finds stays in build-fuzz/.
+fuzz() {
+  local segundos="${1:-60}"
+  if [ ! -f build-fuzz/build.ninja ]; then
+    cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build build-fuzz --target fuzz_enquadrador fuzz_ini fuzz_cartas fuzz_texto1252
+  for alvo in fuzz_enquadrador:corpus fuzz_ini:corpus_ini fuzz_cartas:corpus_cartas fuzz_texto1252:corpus_texto1252; do
+    local nome="${alvo%%:*}" sementes="fuzz/${alvo##*:}" trabalho="build-fuzz/trabalho/${alvo%%:*}"
+    mkdir -p "$trabalho" "build-fuzz/achados"
+    cp -n "$sementes"/* "$trabalho"/
+    echo "== $nome: $segundos s"
+    "build-fuzz/fuzz/$nome" -max_total_time="$segundos" -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/achados/$nome-" "$trabalho"
+  done
 }
 
 # Removes the files the install manifest lists, and the game's own folders
@@ -113,19 +140,24 @@ if [ "${1:-}" = test ]; then
 else
   instala_pacotes "${PACOTES[@]}"
 fi
-compila
 
 case "${1:-}" in
   test)
-    cd build
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+    compila
+    cd "$PASTA"
+    QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)"
+    ;;
+  fuzz)
+    fuzz "${2:-60}"
     ;;
   instalar)
-    cmake --install build --prefix "$PREFIXO"
-    cp build/install_manifest.txt "$MANIFESTO"
+    compila
+    cmake --install "$PASTA" --prefix "$PREFIXO"
+    cp "$PASTA/install_manifest.txt" "$MANIFESTO"
     echo "Instalado: $PREFIXO/bin/truco e o menu Jogos / Installed: $PREFIXO/bin/truco and the Games menu"
     ;;
   "")
+    compila
     exec ./build/truco
     ;;
 esac
