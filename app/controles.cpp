@@ -286,13 +286,10 @@ QString TStatusBar::texto(int painel) const
 
 void TStatusBar::setTexto(int painel, const QString &texto)
 {
-    QLabel *l = FPaineis.value(painel);
-    if (!l || l->text() == texto)
-        return;
-    l->setText(texto);
-    // A panel is named by its text: readers announce the turn and the results.
-    QAccessibleEvent e(l, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&e);
+    // A panel has no fixed accessible name, so the label raises NameChanged
+    // with each new text and readers announce the turn.
+    if (QLabel *l = FPaineis.value(painel))
+        l->setText(texto);
 }
 
 namespace {
