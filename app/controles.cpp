@@ -1,6 +1,7 @@
 #include "app/controles.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -88,6 +89,17 @@ void TImage::paintEvent(QPaintEvent *)
         p.setPen(QPen(Qt::yellow, 2, Qt::DotLine));
         p.drawRect(rect().adjusted(1, 1, -1, -1));
     }
+}
+
+void TImage::keyPressEvent(QKeyEvent *e)
+{
+    // A picture with the focus is clicked by Space or Enter, as a button is.
+    const bool aciona = e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (!aciona || e->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    click();
 }
 
 void TImage::mousePressEvent(QMouseEvent *e)

@@ -87,13 +87,6 @@ bool TfrmPrincipal::teclaDaMesa(const QKeyEvent *e)
     case Qt::Key_2:
     case Qt::Key_3:
         return joga(sua[e->key() - Qt::Key_1]);
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        for (TImage *carta : sua)
-            if (focusWidget() == carta)
-                return joga(carta);
-        return false;
     case Qt::Key_T:
         return clica(btnTruco);
     case Qt::Key_C:

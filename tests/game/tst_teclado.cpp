@@ -227,6 +227,12 @@ private slots:
         QCOMPARE(estado(s), antes);
         QCOMPARE(estado(c), antesC);
         QVERIFY(c->Chat2->toPlainText().isEmpty());
+        // Enter in a box is never taken for Enter on a card, focused or not.
+        s->suaCarta1->setFocus();
+        QTest::keyClick(texto, Qt::Key_Return);
+        QTest::qWait(50);
+        QVERIFY(s->suaCarta1->isVisible());
+        QCOMPARE(estado(c), antesC);
     }
 
     void dicasNomeiamAsTeclas()
