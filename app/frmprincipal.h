@@ -305,7 +305,7 @@ private:
     bool FMaoEmJogo = false;                  // dealt and not decided yet
     bool FAguardandoCorte = false;            // server: the client was asked to cut
     // Turn messages still to come for tricks this copy took with the second
-    // card; they answer nothing and are dropped.
+    // card; they answer nothing and are dropped, even after the next hand start.
     int FSuaVezAtrasadas = 0;
     // Bumped by every reset: work begun for an earlier connection is dropped.
     quint64 FGeracaoConexao = 0;
