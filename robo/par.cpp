@@ -280,9 +280,10 @@ void ParRobo::jogaCarta(int jogador, int slot, bool encoberta)
                         : QStringLiteral("JogaCarta%1;").arg(slot + 1) + cartas::nomeCarta(FMao->carta(0, slot)));
     }
     FMao->aplica(jogador, a);
-    // The same turn messages as the board: after an own first card, and to
-    // the peer whenever it took the trick.
-    if (primeira ? jogador == 0 : FMao->vencedorUltimaVaza() == 1)
+    // The board's turn messages, less one: when the peer's own second card
+    // takes the trick it already has the turn, and a late "SuaVez;" would
+    // free it again after it has led the next trick.
+    if (jogador == 0 && (primeira || FMao->vencedorUltimaVaza() == 1))
         envia(QStringLiteral("SuaVez;"));
     if (FMao->acabou())
         fimDeMao();
