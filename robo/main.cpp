@@ -41,7 +41,7 @@ int torneio(int partidas, std::uint64_t semente)
                    .arg(QStringLiteral("%1/%2").arg(p.vitorias).arg(p.partidas), 11)
                    .arg(porcento(p.taxa()), 7)
                    .arg(porcento(p.inferior()), porcento(p.superior()))
-                   .arg(t.elapsed() / 1000.0, 0, 'f', 1);
+                   .arg(QString::number(t.elapsed() / 1000.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')));
         out.flush();
     }
     return 0;

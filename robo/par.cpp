@@ -177,7 +177,8 @@ void ParRobo::despacha(const QString &comando)
         emit chat(c.carga);
         return;
     case Comando::Apelido:
-        FApelidoOponente = c.carga;
+        // As on the board: the two names a copy holds always differ.
+        FApelidoOponente = c.carga == FOpcoes.apelido ? c.carga + QLatin1Char('_') : c.carga;
         return;
     case Comando::SuaCarta1:
     case Comando::SuaCarta2:
