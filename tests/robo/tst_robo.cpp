@@ -18,13 +18,14 @@ int indice(const QString &nome)
     return cartas::localizaCarta(nomes, nome, true);
 }
 
-// A position from text: own cards, turned card, cards on the table
-// ("+7copas" own, "-Kzap" the opponent's, "-?" the opponent's face down).
+// A position from text: own cards by slot ("" for one already played), the
+// turned card, the cards on the table ("+7copas" own, "-Kzap" the
+// opponent's, "-?" the opponent's face down).
 Visao posicao(const QStringList &minhas, const QString &tombo, const QStringList &mesa)
 {
     Visao v;
     for (int i = 0; i < minhas.size(); ++i)
-        v.minhas[i] = indice(minhas[i]);
+        v.minhas[i] = minhas[i].isEmpty() ? 0 : indice(minhas[i]);
     v.tombo = indice(tombo);
     v.valores = valoresDaMao(v.tombo);
     int dele = 3;
@@ -168,21 +169,15 @@ void TestRobo::posicoes()
     QFETCH(int, aposta);
     QFETCH(robo::Tipo, tipo);
     QFETCH(int, slot);
-    for (int i = minhas.size() - 1; i >= 0; --i)
-        if (minhas[i].isEmpty())
-            minhas[i] = QStringLiteral("-");
-    Visao v = posicao({}, tombo, mesa);
-    for (int i = 0; i < 3; ++i)
-        v.minhas[i] = i < minhas.size() ? indice(minhas[i]) : 0;
+    Visao v = posicao(minhas, tombo, mesa);
     v.meusPontos = meus;
     v.pontosDele = dele;
     v.maoDeOnze = regras::maoDeOnze(regras::placar(meus), regras::placar(dele));
     v.nivel = Nivel(nivel);
     v.aposta = Nivel(aposta);
     v.jaTrucou = true;   // only the card or the answer is in question
-    // The opponent raised on its turn; with no card of the trick down, the robot plays once it is answered.
-    v.minhaVez = aposta == 0;
-    // A raise waits: the vazas of the table decide who led; set them from the table.
+    v.minhaVez = aposta == 0;   // a raise to answer came on the opponent's turn
+    // The trick results follow from the table, by the rules.
     for (int r = 0; r < v.nMesa / 2; ++r) {
         const CartaNaMesa &p = v.mesa[2 * r], &s = v.mesa[2 * r + 1];
         const auto f = [&v](const CartaNaMesa &c) { return v.valores[c.encoberta ? cartas::IndiceEncobre : c.carta]; };

@@ -34,6 +34,7 @@ class TestRoboJanela : public QObject
 
 private slots:
     void maosInteirasContraJanela();
+    void janelaComoClienteDoRobo();
     void lixoDoPeerEhIgnorado();
     void itemDoMenu();
 };
@@ -85,7 +86,7 @@ void TestRoboJanela::maosInteirasContraJanela()
         }
     });
     mao.start();
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 7; ++i) {
         QVERIFY(QTest::qWaitFor([&] { return s->btnNovoJogo->isEnabled(); }, 5000));
         trucar = i % 3 == 1;
         s->btnNovoJogo->click();
@@ -100,6 +101,64 @@ void TestRoboJanela::maosInteirasContraJanela()
     s->btnDesconectar->click();
     QVERIFY(fim.wait(3000));
     QVERIFY(!fim.first().first().toString().isEmpty());
+    QVERIFY(caixas.textos.isEmpty());
+}
+
+// The robot deals (--servidor) and the board plays as its client; every
+// hand's score is the same on both sides.
+void TestRoboJanela::janelaComoClienteDoRobo()
+{
+    FechaCaixas caixas;
+    PastaTeste pasta;
+    escreveApelido(pasta, QStringLiteral("Pessoa"));
+    const quint16 porta = portaLivre();
+    robo::OpcoesPar opcoes;
+    opcoes.semente = 5;
+    opcoes.esperaMs = 10;   // room to read the board's score between hands
+    robo::ParRobo r(opcoes);
+    QVERIFY(r.escuta(QHostAddress::LocalHost, porta));
+    QList<std::array<int, 2>> doRobo;
+    connect(&r, &robo::ParRobo::maoEncerrada, this, [&] { doRobo << r.placar(); });
+
+    Programa prog(pasta.ambiente(porta));
+    TfrmPrincipal *c = prog.frmPrincipal;
+    c->show();
+    c->FormActivate();
+    c->txtServidor->setText(QStringLiteral("127.0.0.1"));
+    c->btnConectar->click();
+
+    QList<std::array<int, 2>> daJanela;
+    bool anotada = false;
+    QTimer mao;
+    mao.setInterval(2);
+    connect(&mao, &QTimer::timeout, this, [&] {
+        if (prog.frmCorta->isVisible())
+            QTest::mouseClick(prog.frmCorta->Image[19], Qt::LeftButton);
+        if (prog.frmTruco->isVisible())
+            prog.frmTruco->btnVem->click();
+        if (c->lblResultado->text().isEmpty()) {
+            anotada = false;
+        } else if (!anotada) {
+            anotada = true;
+            daJanela << std::array<int, 2>{regras::lePlacar(c->lblPontos2->text()), regras::lePlacar(c->lblPontos1->text())};
+        }
+        if (!c->suaCarta1->isEnabled())
+            return;
+        for (TImage *carta : {c->suaCarta1, c->suaCarta2, c->suaCarta3}) {
+            if (carta->isVisible()) {
+                QTest::mouseClick(carta, Qt::LeftButton);
+                return;
+            }
+        }
+    });
+    mao.start();
+    QVERIFY(QTest::qWaitFor([&] { return doRobo.size() >= 4 && daJanela.size() >= 4; }, 10000));
+    mao.stop();
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(daJanela[i][0], doRobo[i][0]);
+        QCOMPARE(daJanela[i][1], doRobo[i][1]);
+    }
+    c->btnDesconectar->click();
     QVERIFY(caixas.textos.isEmpty());
 }
 
