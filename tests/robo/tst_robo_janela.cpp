@@ -46,7 +46,9 @@ void TestRoboJanela::maosInteirasContraJanela()
     FechaCaixas caixas;
     PastaTeste pasta;
     escreveApelido(pasta, QStringLiteral("Pessoa"));
-    Programa prog(pasta.ambiente(portaLivre()));
+    Ambiente a = pasta.ambiente(portaLivre());
+    a.sorteio = std::make_shared<robo::SorteioSemente>(3);   // the same deals every run
+    Programa prog(a);
     TfrmPrincipal *s = prog.frmPrincipal;
     s->show();
     s->FormActivate();
@@ -63,14 +65,16 @@ void TestRoboJanela::maosInteirasContraJanela()
     QCOMPARE(r.apelidoOponente(), QStringLiteral("Pessoa"));
 
     int maos = 0;
+    int respostas = 0;
     bool trucar = false;
     QTimer mao;
     mao.setInterval(2);
     connect(&mao, &QTimer::timeout, this, [&] {
         if (prog.frmCorta->isVisible())
             QTest::mouseClick(prog.frmCorta->Image[19], Qt::LeftButton);
+        // Every third raise of the robot is run from, the others accepted.
         if (prog.frmTruco->isVisible())
-            prog.frmTruco->btnVem->click();
+            (++respostas % 3 == 0 ? prog.frmTruco->btnCorre : prog.frmTruco->btnVem)->click();
         if (!s->suaCarta1->isEnabled())
             return;
         if (trucar && s->btnTruco->isEnabled()) {
@@ -97,6 +101,12 @@ void TestRoboJanela::maosInteirasContraJanela()
         QCOMPARE(s->lblPontos2->text(), regras::placar(r.placar()[0]));
     }
     mao.stop();
+    // One chat line of the robot with each of its raises.
+    const QStringList linhas = s->Chat2->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(respostas >= 3, qPrintable(QString::number(respostas)));   // one of them run from
+    QVERIFY(linhas.size() >= respostas);
+    for (const QString &l : linhas)
+        QVERIFY2(l.startsWith(QStringLiteral("> ")), qPrintable(l));
     // The board leaves: the robot ends its match with a message.
     s->btnDesconectar->click();
     QVERIFY(fim.wait(3000));
