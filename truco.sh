@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# ./truco.sh        install what is missing, build and start the game
-# ./truco.sh test   the same set-up, then run the whole test suite
+# ./truco.sh              install what is missing, build and start the game
+# ./truco.sh test         the same set-up, then run the whole test suite
+#                         (TRUCO_SANITIZA=1: built with AddressSanitizer and UBSan)
+# ./truco.sh fuzz [SEG]   run each fuzz target for SEG seconds (default 60), with clang
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,6 +12,7 @@ PACOTES=(
   libfluidsynth-dev timgm6mb-soundfont
   fonts-liberation
 )
+[ "${1:-}" = fuzz ] && PACOTES+=(clang libclang-rt-14-dev)
 
 instala_pacotes() {
   local faltando=()
@@ -26,25 +29,56 @@ instala_pacotes() {
 }
 
 compila() {
-  if [ ! -f build/build.ninja ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  local pasta=build opcoes=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  if [ -n "${TRUCO_SANITIZA:-}" ]; then
+    pasta=build-sanitiza
+    opcoes+=(-DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined")
   fi
-  cmake --build build
+  if [ ! -f "$pasta/build.ninja" ]; then
+    cmake -S . -B "$pasta" -G Ninja "${opcoes[@]}"
+  fi
+  cmake --build "$pasta"
+  PASTA="$pasta"
 }
 
+# Each target starts from its seed corpus; what it finds stays in build-fuzz/.
+fuzz() {
+  local segundos="${1:-60}"
+  if [ ! -f build-fuzz/build.ninja ]; then
+    cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build build-fuzz --target fuzz_enquadrador fuzz_ini fuzz_cartas fuzz_texto1252
+  for alvo in fuzz_enquadrador:corpus fuzz_ini:corpus_ini fuzz_cartas:corpus_cartas fuzz_texto1252:corpus_texto1252; do
+    local nome="${alvo%%:*}" sementes="fuzz/${alvo##*:}" trabalho="build-fuzz/trabalho/${alvo%%:*}"
+    mkdir -p "$trabalho" "build-fuzz/achados"
+    cp -n "$sementes"/* "$trabalho"/
+    echo "== $nome: $segundos s"
+    "build-fuzz/fuzz/$nome" -max_total_time="$segundos" -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/achados/$nome-" "$trabalho"
+  done
+}
+
+case "${1:-}" in
+  ""|test|fuzz) ;;
+  *)
+    echo "uso: $0 [test|fuzz [segundos]]" >&2
+    exit 2
+    ;;
+esac
+
 instala_pacotes
-compila
 
 case "${1:-}" in
   test)
-    cd build
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+    compila
+    cd "$PASTA"
+    QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)"
+    ;;
+  fuzz)
+    fuzz "${2:-60}"
     ;;
   "")
+    compila
     exec ./build/truco
-    ;;
-  *)
-    echo "uso: $0 [test]" >&2
-    exit 2
     ;;
 esac

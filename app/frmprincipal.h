@@ -307,6 +307,9 @@ private:
     std::array<bool, 4> FOponenteJogou{};     // slots 1..3 the opponent has put down
     bool FMaoEmJogo = false;                  // dealt and not decided yet
     bool FAguardandoCorte = false;            // server: the client was asked to cut
+    // Turn messages still to come for tricks this copy took with the second
+    // card; they answer nothing and are dropped.
+    int FSuaVezAtrasadas = 0;
     // Bumped by every reset: work begun for an earlier connection is dropped.
     quint64 FGeracaoConexao = 0;
     // Bumped at every hand start, hand end and reset: a dialog's late answer is dropped.

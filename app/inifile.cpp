@@ -165,16 +165,10 @@ std::optional<QString> leValor(const QString &caminho, const QString &secao, con
     const std::optional<QByteArray> b = leArquivo(caminho);
     if (!b)
         return std::nullopt;
-    const Busca r = procura(*b, secao, chave);
-    if (r.chave < 0)
-        return std::nullopt;
-    QString v = texto(*b, r.linhas.at(r.chave).valor);
-    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
-        v = v.mid(1, v.size() - 2);
-    return v.left(TamanhoMaximoTexto);
+    return ini::valor(*b, secao, chave);
 }
 
-std::optional<int> inteiro(QStringView s)
+std::optional<int> inteiroIni(QStringView s)
 {
     int base = 10;
     if (s.size() > 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X')) {
@@ -228,7 +222,9 @@ void salva(const QString &caminho, const QByteArray &conteudo, const QString &er
     // Owner, group and other bits only: the "user" bits describe this process.
     const QFile::Permissions modo = info.permissions() & QFile::Permissions::fromInt(0x7077);
     QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered write that fails in the final flush (a full disk)
+    // would still be committed, cut short, over the old file.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EIniFileException(erro);
     // QSaveFile copies the permissions as this process sees them, which for
     // root adds the owner's write bit; keep the file's own mode.
@@ -255,7 +251,7 @@ int TIniFile::ReadInteger(const QString &secao, const QString &chave, int padrao
     const std::optional<QString> v = leValor(FCaminho, secao, chave);
     if (!v)
         return padrao;
-    return inteiro(*v).value_or(padrao);
+    return ini::inteiro(*v).value_or(padrao);
 }
 
 QString TIniFile::ReadString(const QString &secao, const QString &chave, const QString &padrao) const
@@ -284,7 +280,24 @@ void TIniFile::WriteString(const QString &secao, const QString &chave, const QSt
     const std::optional<QByteArray> atual = leArquivo(FCaminho);
     if (!atual)
         throw EIniFileException(erro);
-    const QByteArray &b = *atual;
+    salva(FCaminho, ini::grava(*atual, secao, chave, valor), erro);
+}
+
+namespace ini {
+
+std::optional<QString> valor(const QByteArray &b, const QString &secao, const QString &chave)
+{
+    const Busca r = procura(b, secao, chave);
+    if (r.chave < 0)
+        return std::nullopt;
+    QString v = texto(b, r.linhas.at(r.chave).valor);
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    return v.left(TamanhoMaximoTexto);
+}
+
+QByteArray grava(const QByteArray &b, const QString &secao, const QString &chave, const QString &valor)
+{
     const Busca r = procura(b, secao, chave);
     const QByteArray linhaNova = codifica(chave) + '=' + codifica(valor) + "\r\n";
 
@@ -305,5 +318,12 @@ void TIniFile::WriteString(const QString &secao, const QString &chave, const QSt
             novo += "\r\n";
         novo += '[' + codifica(secao) + "]\r\n" + linhaNova;
     }
-    salva(FCaminho, novo, erro);
+    return novo;
 }
+
+std::optional<int> inteiro(QStringView texto)
+{
+    return inteiroIni(texto);
+}
+
+} // namespace ini

@@ -4,7 +4,9 @@
 // regardless of letter case, every other line is kept byte for byte, and the
 // bytes are Windows-1252.
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 #include <stdexcept>
 
 class EIniFileException : public std::runtime_error
@@ -16,6 +18,16 @@ public:
 private:
     QString FMensagem;
 };
+
+// The rules on a file's bytes, apart from the file itself.
+namespace ini {
+// The value of `chave` in section `secao`, as a read finds it; nothing when absent.
+std::optional<QString> valor(const QByteArray &conteudo, const QString &secao, const QString &chave);
+// The bytes after `chave` = `valor` is written into section `secao`.
+QByteArray grava(const QByteArray &conteudo, const QString &secao, const QString &chave, const QString &valor);
+// An integer value: decimal with sign, or hexadecimal as 0x... or $...; nothing when it is not one.
+std::optional<int> inteiro(QStringView texto);
+} // namespace ini
 
 class TIniFile
 {

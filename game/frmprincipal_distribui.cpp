@@ -35,6 +35,7 @@ void TfrmPrincipal::comecaMao()
     FOponenteJogou = {};
     FMaoEmJogo = false;
     FAguardandoCorte = false;
+    FSuaVezAtrasadas = 0;
     ++FGeracaoMao;
 }
 

@@ -173,6 +173,10 @@ void TfrmPrincipal::CalcPosicao()
     }
 
     linhaRodada(FRodada)->setText(legenda(vencedor));
+    // The peer answers a trick taken with our second card by "SuaVez;"; by
+    // then our next card may already have cleared FJoguei.
+    if (FJoguei && vencedor == Lado::Proprio)
+        ++FSuaVezAtrasadas;
     if (vencedor == Lado::Oponente) {
         EnviaComando(QStringLiteral("SuaVez;"));
         TravaJogo(true);
@@ -202,6 +206,10 @@ void TfrmPrincipal::CalcPosicao()
 
 void TfrmPrincipal::recebeSuaVez()
 {
+    if (FSuaVezAtrasadas > 0) {
+        --FSuaVezAtrasadas;
+        return;
+    }
     if (FJoguei || FResultadoMao != Lado::Nenhum || !FMaoEmJogo)
         return;
     SB->setTexto(2, QStringLiteral("Sua Vez..."));

@@ -11,6 +11,7 @@
 #include "game/frmcorta.h"
 #include "game/frmtruco.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -19,6 +20,22 @@
 
 #include <deque>
 #include <functional>
+
+// Waits for `pronto` while handling events, without the pauses of qWaitFor,
+// so that long runs of hands stay quick.
+template <class F>
+bool espera(F pronto, int ms = 3000)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!pronto()) {
+        if (relogio.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
 
 // Draws the cards it is given, in order; at random once they run out.
 class SorteioRoteiro : public cartas::Sorteio
@@ -45,7 +62,14 @@ public:
     std::deque<int> roteiro;
 
 private:
-    cartas::SorteioRelogio FReserva;
+    // Seeded, so that a long run of random deals repeats.
+    struct Reserva : cartas::Sorteio
+    {
+        void semeia() override {}
+        int sorteia() override { return distribuicao(gerador); }
+        std::mt19937 gerador{1999};
+        std::uniform_int_distribution<int> distribuicao{1, 40};
+    } FReserva;
 };
 
 // Answers for the answer dialog: 'V' Vem, 'M' the raise button, 'C' Correr.
@@ -56,7 +80,10 @@ struct Partida : QObject
     std::unique_ptr<PastaTeste> pastaS = std::make_unique<PastaTeste>(), pastaC = std::make_unique<PastaTeste>();
     std::unique_ptr<Programa> progS, progC;
     TfrmPrincipal *s = nullptr, *c = nullptr;
+    quint16 porta = 0;           // the server's
     QString respostas;           // consumed by whichever copy's dialog opens next
+    std::function<QChar(TfrmTruco *)> escolheResposta;   // answers once `respostas` is used up
+    bool paraSeCair = false;     // the waits give up as soon as the connection is gone
     QStringList titulosVistos;   // the answer dialog's titles, in order
     int cortes = 0;
     bool cortaSozinho = true;
@@ -65,21 +92,25 @@ struct Partida : QObject
     std::function<bool(QDialog *)> aoAbrir;
     QTimer vigia;
 
-    explicit Partida(const QString &apelidoS = QStringLiteral("Servo"), const QString &apelidoC = QStringLiteral("Cli"))
+    // The client connects to `portaCliente` when given (something of the
+    // test's in between), else straight to the server's port.
+    explicit Partida(const QString &apelidoS = QStringLiteral("Servo"), const QString &apelidoC = QStringLiteral("Cli"),
+                     quint16 portaCliente = 0)
     {
         escreveApelido(*pastaS, apelidoS);
         escreveApelido(*pastaC, apelidoC);
         Ambiente a = pastaS->ambiente(portaLivre());
         a.sorteio = sorteio;
+        porta = a.porta;
         progS = std::make_unique<Programa>(a);
-        progC = std::make_unique<Programa>(pastaC->ambiente(a.porta));
+        progC = std::make_unique<Programa>(pastaC->ambiente(portaCliente ? portaCliente : a.porta));
         s = progS->frmPrincipal;
         c = progC->frmPrincipal;
         s->show();
         c->show();
         s->FormActivate();
         c->FormActivate();
-        vigia.setInterval(5);
+        vigia.setInterval(1);
         connect(&vigia, &QTimer::timeout, this, [this] { responde(); });
         vigia.start();
     }
@@ -108,6 +139,8 @@ struct Partida : QObject
                 QTest::mouseClick(p->frmCorta->Image[19], Qt::LeftButton);
             }
             TfrmTruco *t = p->frmTruco;
+            if (t->isVisible() && respostas.isEmpty() && escolheResposta)
+                respostas = escolheResposta(t);
             if (t->isVisible() && !respostas.isEmpty()) {
                 titulosVistos << t->lblTruco->text() + QLatin1Char('/') + t->btnMais->text()
                                      + (t->btnMais->isEnabled() ? QString() : QStringLiteral("/desligado"));
@@ -121,12 +154,23 @@ struct Partida : QObject
 
     bool conecta() { return ::conecta(s, c); }
 
+    bool caiu() const
+    {
+        const QString ok = QStringLiteral("Conectado... Ok!");
+        return s->SB->texto(0) != ok || c->SB->texto(0) != ok;
+    }
+    template <class F>
+    bool aguarda(F pronto, int ms = 3000)
+    {
+        return espera([&] { return pronto() || (paraSeCair && caiu()); }, ms) && !(paraSeCair && caiu());
+    }
+
     // Deals the given cards and waits until the player to lead is unlocked.
     bool novaMao(const QStringList &cartas)
     {
         sorteio->proximaMao(cartas);
         QTest::mouseClick(s->btnNovoJogo, Qt::LeftButton);
-        return QTest::qWaitFor([this] { return vez() != nullptr; }, 5000);
+        return aguarda([this] { return vez() != nullptr; }, 5000);
     }
 
     // The copy whose player is to play, if exactly one is.
@@ -151,19 +195,18 @@ struct Partida : QObject
             return false;
         QTest::mouseClick(carta(primeiro, primeiro == s ? slotS : slotC), Qt::LeftButton);
         TfrmPrincipal *segundo = outro(primeiro);
-        if (!QTest::qWaitFor([&] { return carta(segundo, 1)->isEnabled(); }, 3000))
+        if (!aguarda([&] { return carta(segundo, 1)->isEnabled(); }))
             return false;
         QTest::mouseClick(carta(segundo, segundo == s ? slotS : slotC), Qt::LeftButton);
         QLabel *linha = std::array<QLabel *, 3>{s->lblRodada1, s->lblRodada2, s->lblRodada3}[rodada - 1];
         QLabel *linhaC = std::array<QLabel *, 3>{c->lblRodada1, c->lblRodada2, c->lblRodada3}[rodada - 1];
-        return QTest::qWaitFor([&] { return !linha->text().isEmpty() && !linhaC->text().isEmpty(); }, 3000);
+        return aguarda([&] { return !linha->text().isEmpty() && !linhaC->text().isEmpty(); });
     }
 
     // The hand is over on both copies.
-    bool fim() const
+    bool fim()
     {
-        return QTest::qWaitFor([this] { return s->btnNovoJogo->isEnabled() && !c->suaCarta1->isEnabled()
-                                               && !s->suaCarta1->isEnabled() && !c->lblResultado->text().isEmpty(); },
-                               3000);
+        return aguarda([this] { return s->btnNovoJogo->isEnabled() && !c->suaCarta1->isEnabled()
+                                      && !s->suaCarta1->isEnabled() && !c->lblResultado->text().isEmpty(); });
     }
 };
