@@ -281,10 +281,10 @@ void ParRobo::jogaCarta(int jogador, int slot, bool encoberta)
                         : QStringLiteral("JogaCarta%1;").arg(slot + 1) + cartas::nomeCarta(FMao->carta(0, slot)));
     }
     FMao->aplica(jogador, a);
-    // The board's turn messages, less one: when the peer's own second card
-    // takes the trick it already has the turn, and a late "SuaVez;" would
-    // free it again after it has led the next trick.
-    if (jogador == 0 && (primeira || FMao->vencedorUltimaVaza() == 1))
+    // The board's turn messages: after an own first card, and to the peer
+    // whenever it took the trick (it counts on that one even when its own
+    // second card took it).
+    if (primeira ? jogador == 0 : FMao->vencedorUltimaVaza() == 1)
         envia(QStringLiteral("SuaVez;"));
     if (FMao->acabou())
         fimDeMao();
