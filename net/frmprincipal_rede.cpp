@@ -186,7 +186,7 @@ void TfrmPrincipal::btnConectarClick()
     if (papelServidor()) {
         if (Servidor->isListening())
             return;
-        if (Servidor->listen(QHostAddress::AnyIPv4, FAmbiente.porta))
+        if (escutaServidor())
             ServidorListen();
         else
             mostraErro(this, mensagemErroSocket(int(Servidor->serverError())));
