@@ -180,6 +180,7 @@ void TfrmPrincipal::criaMenu()
     Desconectar1 = item(Arquivo1, "Desconectar1", QStringLiteral("&Desconectar"), QKeySequence(Qt::Key_F4));
     Servidor1 = item(Arquivo1, "Servidor1", QStringLiteral("Servidor?"), QKeySequence(Qt::Key_F5));
     Servidor1->setCheckable(true);
+    Computador1 = item(Arquivo1, "Computador1", QStringLiteral("Jogar contra o &Computador"));
     N1 = separador(Arquivo1, "N1");
     Fechar1 = item(Arquivo1, "Fechar1", QStringLiteral("&Fechar"));
 
@@ -493,6 +494,7 @@ void TfrmPrincipal::ligaSinais()
     connect(Conectar1, &QAction::triggered, this, &TfrmPrincipal::btnConectarClick);
     connect(btnDesconectar, &QToolButton::clicked, this, &TfrmPrincipal::btnDesconectarClick);
     connect(Desconectar1, &QAction::triggered, this, &TfrmPrincipal::btnDesconectarClick);
+    connect(Computador1, &QAction::triggered, this, &TfrmPrincipal::Computador1Click);
     connect(UDFoto, &TUpDown::Click, this, [this] { protegido(this, [this] { UDFotoClick(); }); });
     connect(Preferencia, &QAction::triggered, this, &TfrmPrincipal::PreferenciaClick);
     connect(ComoJogar1, &QAction::triggered, this, &TfrmPrincipal::ComoJogar1Click);

@@ -116,6 +116,8 @@ public:
     void Servidor1Click();
     void btnConectarClick();
     void btnDesconectarClick();
+    // A game against the computer: this copy serves on the loopback only.
+    void Computador1Click();
     void ClientConnecting();
     void ClientConnect();
     void ClientError(QAbstractSocket::SocketError erro);
@@ -143,7 +145,7 @@ public:
     // Controls, named as on the board.
     QWidget *AreaCliente;
     QMenu *Arquivo1, *Opes1, *Ajuda1;
-    QAction *Conectar1, *Desconectar1, *Servidor1, *N1, *Fechar1, *Preferencia, *ComoJogar1, *N2, *Sobre1;
+    QAction *Conectar1, *Desconectar1, *Servidor1, *Computador1, *N1, *Fechar1, *Preferencia, *ComoJogar1, *N2, *Sobre1;
     TPanel *CoolBar1;
     QWidget *ToolBar1;
     QToolButton *btnConectar, *btnDesconectar, *btnNovoJogo, *btnMusica;
@@ -244,6 +246,7 @@ private:
     // Connection and protocol helpers (net/)
     void ligaSinaisRede();
     void fechaServidor();
+    bool escutaServidor();
     void fechaCliente();
     bool papelServidor() const;
     QTcpSocket *conexaoServidor() const;
@@ -309,7 +312,7 @@ private:
     bool FMaoEmJogo = false;                  // dealt and not decided yet
     bool FAguardandoCorte = false;            // server: the client was asked to cut
     // Turn messages still to come for tricks this copy took with the second
-    // card; they answer nothing and are dropped.
+    // card; they answer nothing and are dropped, even after the next hand start.
     int FSuaVezAtrasadas = 0;
     // Bumped by every reset: work begun for an earlier connection is dropped.
     quint64 FGeracaoConexao = 0;
@@ -321,4 +324,6 @@ private:
     QHash<QTcpSocket *, protocolo::Enquadrador> FEnquadradores;
     QList<QTcpSocket *> FConexoes;             // the server's client connections, accepted order
     quint64 FGeracaoCliente = 0;               // bumped whenever this copy drops its client connection
+    bool FEscutaLocal = false;                 // the next listen is for the robot: 127.0.0.1, any free port
+    QPointer<QObject> FRobo;                   // the computer opponent, while it plays
 };

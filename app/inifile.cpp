@@ -222,7 +222,9 @@ void salva(const QString &caminho, const QByteArray &conteudo, const QString &er
     // Owner, group and other bits only: the "user" bits describe this process.
     const QFile::Permissions modo = info.permissions() & QFile::Permissions::fromInt(0x7077);
     QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered write that fails in the final flush (a full disk)
+    // would still be committed, cut short, over the old file.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EIniFileException(erro);
     // QSaveFile copies the permissions as this process sees them, which for
     // root adds the owner's write bit; keep the file's own mode.

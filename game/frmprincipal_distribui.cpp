@@ -35,7 +35,6 @@ void TfrmPrincipal::comecaMao()
     FOponenteJogou = {};
     FMaoEmJogo = false;
     FAguardandoCorte = false;
-    FSuaVezAtrasadas = 0;
     ++FGeracaoMao;
 }
 

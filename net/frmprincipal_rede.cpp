@@ -186,7 +186,7 @@ void TfrmPrincipal::btnConectarClick()
     if (papelServidor()) {
         if (Servidor->isListening())
             return;
-        if (Servidor->listen(QHostAddress::AnyIPv4, FAmbiente.porta))
+        if (escutaServidor())
             ServidorListen();
         else
             mostraErro(this, mensagemErroSocket(int(Servidor->serverError())));
@@ -216,6 +216,7 @@ void TfrmPrincipal::resetaMesa(const QString &estado)
 {
     // Whatever was read or asked for the connection that ended has no effect now.
     ++FGeracaoConexao;
+    FSuaVezAtrasadas = 0;
     fechaDialogosDoJogo();
     comecaMao();
     UDFoto->setEnabled(true);
@@ -299,6 +300,7 @@ void TfrmPrincipal::ServidorClientError(QTcpSocket *socket, QAbstractSocket::Soc
     FIdentificado = false;
     // The hand stays on the table but is over: nothing more of it can apply.
     ++FGeracaoConexao;
+    FSuaVezAtrasadas = 0;
     fechaDialogosDoJogo();
     FMaoEmJogo = false;
     ++FGeracaoMao;

@@ -1,4 +1,5 @@
 #include "apoio/arquivos.h"
+#include "apoio/limite.h"
 #include "app/inifile.h"
 #include "app/preferencias.h"
 
@@ -72,6 +73,7 @@ private slots:
     void lixoBinario_data();
     void lixoBinario();
     void semCache();
+    void gravacaoInterrompida();
 };
 
 void TstIniFile::preferencias_data()
@@ -493,6 +495,37 @@ void TstIniFile::semCache()
     QCOMPARE(a.ReadString(Truco, apelido, QStringLiteral("x")), QStringLiteral("x"));
     QVERIFY(QFile::remove(caminho));
     QCOMPARE(a.ReadInteger(Truco, personagem, 1), 1);
+}
+
+// A write cut short after any number of bytes leaves the old file or the
+// new one, never a mix, and reports the failure.
+void TstIniFile::gravacaoInterrompida()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("Truco.ini"));
+    const QByteArray antigo("; minhas preferencias\r\n[Truco]\r\nPersonagem=3\r\nApelido=Jo\xE3o\r\n[Outra]\r\nx=1\r\n");
+    const QByteArray novo = ini::grava(antigo, QStringLiteral("Truco"), QStringLiteral("Apelido"), QStringLiteral("Mariazinha"));
+    for (qsizetype n = 0; n <= novo.size(); ++n) {
+        escreveArquivo(caminho, antigo);
+        TIniFile f(caminho);
+        bool recusada = false;
+        {
+            const LimiteDeArquivo limite{rlim_t(n)};
+            try {
+                f.WriteString(QStringLiteral("Truco"), QStringLiteral("Apelido"), QStringLiteral("Mariazinha"));
+            } catch (const EIniFileException &) {
+                recusada = true;
+            }
+        }
+        const QByteArray agora = leArquivo(caminho);
+        QVERIFY2(agora == (recusada ? antigo : novo), qPrintable(QString::number(n)));
+        QCOMPARE(recusada, n < novo.size());
+        QCOMPARE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Truco.ini")});
+    }
+#else
+    QSKIP("file size limits are a Unix facility");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TstIniFile)

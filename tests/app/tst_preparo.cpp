@@ -2,6 +2,7 @@
 // nickname and portrait, the deck check, the music list; and a settings
 // write refused by the system.
 #include "apoio/arquivos.h"
+#include "apoio/limite.h"
 #include "apoio/caixas.h"
 #include "apoio/espia.h"
 #include "apoio/pasta.h"
@@ -229,6 +230,26 @@ private slots:
         QCOMPARE(caixas->textos[0], QStringLiteral("Incapaz de gravar para ") + pasta->caminho(QStringLiteral("Truco.ini")));
         QCOMPARE(figura(f->Cara1), figura(f->Perso[1]));   // the steps before the write stand
         QVERIFY(!QFile::exists(pasta->caminho(QStringLiteral("Truco.ini"))));
+    }
+
+    void discoCheio()
+    {
+#ifdef Q_OS_UNIX
+        cria();
+        escreveArquivo(pasta->caminho(QStringLiteral("Truco.ini")), "[Truco]\r\nPersonagem=4\r\nApelido=Zeca\r\n");
+        f->FormActivate();
+        const QByteArray antes = leArquivo(pasta->caminho(QStringLiteral("Truco.ini")));
+        {
+            const LimiteDeArquivo cheio(0);
+            f->UDFoto->pressiona(TUpDown::Botao::Proximo);
+        }
+        QCOMPARE(caixas->textos.size(), 1);
+        QCOMPARE(caixas->textos[0], QStringLiteral("Incapaz de gravar para ") + pasta->caminho(QStringLiteral("Truco.ini")));
+        QCOMPARE(leArquivo(pasta->caminho(QStringLiteral("Truco.ini"))), antes);
+        QCOMPARE(figura(f->Cara1), figura(f->Perso[4]));
+#else
+        QSKIP("file size limits are a Unix facility");
+#endif
     }
 
     void erroDeGravacaoParaOHandler()

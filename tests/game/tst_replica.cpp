@@ -124,7 +124,19 @@ private slots:
         QMap<QString, int> finais;
         for (int mao = 1; mao <= total; ++mao) {
             const bool onze = regras::maoDeOnze(p.s->lblPontos1->text(), p.s->lblPontos2->text());
-            QVERIFY2(p.novaMao({}), qPrintable(QStringLiteral("mão %1").arg(mao)));
+            if (!p.novaMao({})) {
+                const auto estado = [&](TfrmPrincipal *x, Programa *pr) {
+                    return QStringLiteral("[%1|%2|corte %3|resposta %4|cartas %5 %6|novo %7]")
+                        .arg(x->SB->texto(0), x->SB->texto(2))
+                        .arg(pr->frmCorta->isVisible())
+                        .arg(pr->frmTruco->isVisible())
+                        .arg(x->suaCarta1->isEnabled())
+                        .arg(x->tombCarta->accessibleName())
+                        .arg(x->btnNovoJogo->isEnabled());
+                };
+                QFAIL(qPrintable(QStringLiteral("mão %1 não começou: ").arg(mao) + estado(p.s, p.progS.get())
+                                 + estado(p.c, p.progC.get())));
+            }
             while (!p.s->btnNovoJogo->isEnabled()) {
                 TfrmPrincipal *f = p.vez();
                 if (!f) {

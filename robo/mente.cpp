@@ -1,0 +1,395 @@
+#include "robo/mente.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace robo {
+
+namespace {
+
+constexpr std::uint8_t Nada = 255;   // no card in this slot
+
+bool podeTrucar(const Visao &v)
+{
+    return !v.jaTrucou && !v.maoDeOnze && regras::proximoNivel(v.nivel) != Nivel::Nenhum;
+}
+
+// The rest of a hand with both hands open: strengths only.
+struct No
+{
+    std::array<std::array<std::uint8_t, 3>, 2> mao{};   // [0] the robot, [1] the opponent
+    std::array<Lado, 3> vazas{};
+    bool amarrou = false;
+    int rodada = 1;
+    int naVaza = 0;
+    std::uint8_t forcaPrimeira = 0;
+    int donoPrimeira = 0;
+    int vez = 0;
+};
+
+Lado ladoDe(int seat)
+{
+    return seat == 0 ? Lado::Proprio : Lado::Oponente;
+}
+
+// 2: the robot takes the hand, 1: nobody, 0: the opponent.
+int nota(Lado l)
+{
+    return l == Lado::Proprio ? 2 : l == Lado::Oponente ? 0 : 1;
+}
+
+// Puts down strength `f`; returns a final grade, or -1 while the hand goes on.
+int joga(No &n, std::uint8_t f)
+{
+    if (n.naVaza == 0) {
+        n.forcaPrimeira = f;
+        n.donoPrimeira = n.vez;
+        n.naVaza = 1;
+        n.vez = 1 - n.vez;
+        return -1;
+    }
+    const Lado w = regras::vencedorVaza(n.forcaPrimeira, ladoDe(n.donoPrimeira), f, ladoDe(n.vez));
+    const regras::Desfecho d = regras::fechaVaza(n.rodada, w, n.vazas, n.amarrou);
+    if (d.peloEmpate)
+        return nota(d.mao);
+    n.vazas[n.rodada - 1] = d.vaza;
+    n.amarrou = d.amarrou;
+    if (d.mao != Lado::Nenhum)
+        return nota(d.mao);
+    ++n.rodada;
+    n.naVaza = 0;
+    n.vez = w == Lado::Amarro ? n.donoPrimeira : (w == Lado::Proprio ? 0 : 1);
+    return -1;
+}
+
+// Alpha-beta over the remaining cards; the robot maximizes.
+int resolve(const No &n, std::uint8_t encoberta, int alfa, int beta)
+{
+    const int eu = n.vez;
+    const auto &mao = n.mao[eu];
+    int melhor = eu == 0 ? -1 : 3;
+    for (int i = 0; i < 3; ++i) {
+        if (mao[i] == Nada)
+            continue;
+        bool repetida = false;
+        for (int j = 0; j < i; ++j)
+            repetida = repetida || mao[j] == mao[i];
+        if (repetida)
+            continue;
+        for (int face = 0; face < (n.rodada >= 2 ? 2 : 1); ++face) {
+            No filho = n;
+            filho.mao[eu][i] = Nada;
+            const int r0 = joga(filho, face ? encoberta : mao[i]);
+            const int r = r0 >= 0 ? r0 : resolve(filho, encoberta, alfa, beta);
+            if (eu == 0) {
+                melhor = std::max(melhor, r);
+                alfa = std::max(alfa, r);
+            } else {
+                melhor = std::min(melhor, r);
+                beta = std::min(beta, r);
+            }
+            if (alfa >= beta)
+                return melhor;
+        }
+    }
+    return melhor;
+}
+
+// The robot's side of the position, without the opponent's cards.
+No noDaVisao(const Visao &v)
+{
+    No n;
+    for (int i = 0; i < 3; ++i) {
+        n.mao[0][i] = v.minhas[i] ? v.valores[v.minhas[i]] : Nada;
+        n.mao[1][i] = Nada;
+    }
+    n.vazas = v.vazas;
+    n.amarrou = v.amarrou;
+    n.rodada = v.rodada;
+    n.naVaza = v.naVaza;
+    if (v.naVaza == 1) {
+        const CartaNaMesa &c = v.mesa[v.nMesa - 1];
+        n.forcaPrimeira = v.valores[c.encoberta ? cartas::IndiceEncobre : c.carta];
+        n.donoPrimeira = c.propria ? 0 : 1;
+        n.vez = 1 - n.donoPrimeira;
+    } else {
+        n.vez = v.minhaVez ? 0 : 1;
+    }
+    return n;
+}
+
+// The cards the robot has not seen: neither in its hand, nor turned, nor face up.
+std::vector<int> naoVistas(const Visao &v)
+{
+    std::array<bool, 41> vista{};
+    for (int c : v.minhas)
+        vista[c] = true;
+    vista[v.tombo] = true;
+    for (int i = 0; i < v.nMesa; ++i)
+        vista[v.mesa[i].carta] = true;
+    std::vector<int> r;
+    for (int c = 1; c <= cartas::TotalCartas; ++c)
+        if (!vista[c])
+            r.push_back(c);
+    return r;
+}
+
+// A raise says something: the samples where the raiser is strong count more.
+double peso(const Visao &v, const std::array<std::uint8_t, 3> &dele)
+{
+    if (v.aposta == Nivel::Nenhum)
+        return 1.0;
+    const std::uint8_t maior = std::max({dele[0] == Nada ? 0 : dele[0], dele[1] == Nada ? 0 : dele[1],
+                                         dele[2] == Nada ? 0 : dele[2]});
+    return maior >= 11 ? 2.5 : maior >= 9 ? 1.5 : 1.0;
+}
+
+// Chance that the opponent accepts a raise, by how the sample ends for the robot.
+double aceita(int nota)
+{
+    return nota == 0 ? 0.9 : nota == 1 ? 0.6 : 0.4;
+}
+
+struct Avaliacao
+{
+    std::vector<int> notas;    // per sample
+    std::vector<double> pesos;
+};
+
+double utilidade(const Visao &v, int nota, int valor)
+{
+    if (nota == 2)
+        return chanceDaPartida(regras::somaPontos(v.meusPontos, valor), v.pontosDele);
+    if (nota == 0)
+        return chanceDaPartida(v.meusPontos, regras::somaPontos(v.pontosDele, valor));
+    return chanceDaPartida(v.meusPontos, v.pontosDele);
+}
+
+double media(const Visao &v, const Avaliacao &a, int valor)
+{
+    double s = 0, p = 0;
+    for (size_t k = 0; k < a.notas.size(); ++k) {
+        s += a.pesos[k] * utilidade(v, a.notas[k], valor);
+        p += a.pesos[k];
+    }
+    return s / p;
+}
+
+// Raising to a stake of `valor`: the opponent runs (the robot takes `seCorrer`) or plays on.
+double mediaAumento(const Visao &v, const Avaliacao &a, int valor, int seCorrer)
+{
+    double s = 0, p = 0;
+    const double correu = chanceDaPartida(regras::somaPontos(v.meusPontos, seCorrer), v.pontosDele);
+    for (size_t k = 0; k < a.notas.size(); ++k) {
+        const double q = aceita(a.notas[k]);
+        s += a.pesos[k] * (q * utilidade(v, a.notas[k], valor) + (1 - q) * correu);
+        p += a.pesos[k];
+    }
+    return s / p;
+}
+
+double chanceDeGanhar(const Avaliacao &a)
+{
+    double s = 0, p = 0;
+    for (size_t k = 0; k < a.notas.size(); ++k) {
+        s += a.pesos[k] * a.notas[k] / 2.0;
+        p += a.pesos[k];
+    }
+    return s / p;
+}
+
+} // namespace
+
+std::vector<Acao> acoesLegais(const Visao &v)
+{
+    std::vector<Acao> r;
+    if (v.aposta != Nivel::Nenhum) {
+        r.push_back({Tipo::Aceitar});
+        if (regras::proximoNivel(v.aposta) != Nivel::Nenhum)
+            r.push_back({Tipo::Aumentar});
+        r.push_back({Tipo::Correr});
+        return r;
+    }
+    if (!v.minhaVez)
+        return r;
+    for (int i = 0; i < 3; ++i) {
+        if (!v.minhas[i])
+            continue;
+        r.push_back({Tipo::Carta, i, false});
+        if (v.rodada >= 2)
+            r.push_back({Tipo::Carta, i, true});
+    }
+    if (podeTrucar(v))
+        r.push_back({Tipo::Trucar});
+    r.push_back({Tipo::Correr});
+    return r;
+}
+
+double chanceDaPartida(int meus, int dele)
+{
+    // Each hand: either side takes it alike, worth 1 or (less often) 3; 3 at eleven.
+    static const auto tabela = [] {
+        std::array<std::array<double, 13>, 13> w{};
+        for (int a = 12; a >= 0; --a) {
+            for (int b = 12; b >= 0; --b) {
+                if (a == 12) {
+                    w[a][b] = b == 12 ? 0.5 : 1.0;
+                    continue;
+                }
+                if (b == 12) {
+                    w[a][b] = 0.0;
+                    continue;
+                }
+                const auto soma = [](int x, int v) { return std::min(12, x + v); };
+                if (a == 11 || b == 11) {
+                    w[a][b] = 0.5 * w[soma(a, 3)][b] + 0.5 * w[a][soma(b, 3)];
+                    continue;
+                }
+                w[a][b] = 0.5 * (0.75 * w[soma(a, 1)][b] + 0.25 * w[soma(a, 3)][b])
+                        + 0.5 * (0.75 * w[a][soma(b, 1)] + 0.25 * w[a][soma(b, 3)]);
+            }
+        }
+        return w;
+    }();
+    return tabela[std::clamp(meus, 0, 12)][std::clamp(dele, 0, 12)];
+}
+
+Acao decideRobo(const Visao &v, std::uint64_t semente, int amostras)
+{
+    const std::vector<Acao> legais = acoesLegais(v);
+    if (legais.size() <= 1)
+        return legais.empty() ? Acao{} : legais.front();
+
+    std::mt19937_64 gerador(semente);
+    std::uniform_real_distribution<double> moeda(0.0, 1.0);
+    const std::uint8_t encoberta = v.valores[cartas::IndiceEncobre];
+    const No base = noDaVisao(v);
+    std::vector<int> pool = naoVistas(v);
+    const int n = std::min<int>(v.cartasDele, int(pool.size()));
+
+    // Late in the hand every deal of the unseen cards is cheap enough to take.
+    std::vector<std::array<std::uint8_t, 3>> amostrasDele;
+    if (n == 1 && int(pool.size()) <= amostras) {
+        for (int c : pool)
+            amostrasDele.push_back({v.valores[c], Nada, Nada});
+    } else {
+        for (int k = 0; k < amostras; ++k) {
+            std::array<std::uint8_t, 3> m{Nada, Nada, Nada};
+            for (int i = 0; i < n; ++i) {
+                std::uniform_int_distribution<int> d(i, int(pool.size()) - 1);
+                std::swap(pool[i], pool[d(gerador)]);
+                m[i] = v.valores[pool[i]];
+            }
+            amostrasDele.push_back(m);
+        }
+    }
+    const int total = int(amostrasDele.size());
+
+    if (v.aposta != Nivel::Nenhum) {
+        Avaliacao a;
+        for (const auto &dele : amostrasDele) {
+            No no = base;
+            no.mao[1] = dele;
+            a.notas.push_back(resolve(no, encoberta, -1, 3));
+            a.pesos.push_back(peso(v, dele));
+        }
+        const int seCorrer = regras::valorMao(v.nivel, true, v.maoDeOnze);
+        const int valor = regras::pontosDoNivel(v.aposta);
+        const double correr = chanceDaPartida(v.meusPontos, regras::somaPontos(v.pontosDele, seCorrer));
+        const double aceitar = media(v, a, valor);
+        double aumentar = -1;
+        const Nivel acima = regras::proximoNivel(v.aposta);
+        if (acima != Nivel::Nenhum)
+            aumentar = mediaAumento(v, a, regras::pontosDoNivel(acima), valor);
+        // Now and then a weak hand raises again, so that raises tell little.
+        if (acima != Nivel::Nenhum && chanceDeGanhar(a) < 0.35 && moeda(gerador) < 0.05)
+            return {Tipo::Aumentar};
+        if (aumentar > aceitar && aumentar > correr)
+            return {Tipo::Aumentar};
+        return aceitar >= correr ? Acao{Tipo::Aceitar} : Acao{Tipo::Correr};
+    }
+
+    // The card: the best average over the samples; on equal averages, the
+    // weakest card face up.
+    std::vector<Acao> cartasLegais;
+    for (const Acao &c : legais)
+        if (c.tipo == Tipo::Carta)
+            cartasLegais.push_back(c);
+    std::vector<Avaliacao> porCarta(cartasLegais.size());
+    for (int k = 0; k < total; ++k) {
+        for (size_t j = 0; j < cartasLegais.size(); ++j) {
+            No no = base;
+            no.mao[1] = amostrasDele[k];
+            const Acao &c = cartasLegais[j];
+            const std::uint8_t f = c.encoberta ? encoberta : no.mao[0][c.slot];
+            no.mao[0][c.slot] = Nada;
+            const int r0 = joga(no, f);
+            porCarta[j].notas.push_back(r0 >= 0 ? r0 : resolve(no, encoberta, -1, 3));
+            porCarta[j].pesos.push_back(1.0);
+        }
+    }
+    size_t melhor = 0;
+    double melhorSoma = -1;
+    for (size_t j = 0; j < cartasLegais.size(); ++j) {
+        double s = 0;
+        for (int x : porCarta[j].notas)
+            s += x;
+        const auto custo = [&](size_t i) {
+            return (cartasLegais[i].encoberta ? 100 : 0) + v.valores[v.minhas[cartasLegais[i].slot]];
+        };
+        if (s > melhorSoma + 1e-9 || (std::abs(s - melhorSoma) <= 1e-9 && custo(j) < custo(melhor))) {
+            melhor = j;
+            melhorSoma = s;
+        }
+    }
+    const Avaliacao &a = porCarta[melhor];
+    const Acao carta = cartasLegais[melhor];
+
+    const int valor = regras::valorMao(v.nivel, false, v.maoDeOnze);
+    const double jogar = media(v, a, valor);
+    const double correr =
+        chanceDaPartida(v.meusPontos, regras::somaPontos(v.pontosDele, regras::valorMao(v.nivel, true, v.maoDeOnze)));
+    if (podeTrucar(v)) {
+        const double ganha = chanceDeGanhar(a);
+        const int acima = regras::pontosDoNivel(regras::proximoNivel(v.nivel));
+        const double trucar = mediaAumento(v, a, acima, regras::pontosDoNivel(v.nivel));
+        // Some bluffs with weak hands, some strong hands played quietly.
+        if (ganha < 0.3 && moeda(gerador) < 0.08)
+            return {Tipo::Trucar};
+        if (trucar > jogar && trucar > correr && moeda(gerador) >= 0.15)
+            return {Tipo::Trucar};
+    }
+    if (correr > jogar)
+        return {Tipo::Correr};
+    return carta;
+}
+
+Acao JogadorAleatorio::decide(const Visao &v)
+{
+    const std::vector<Acao> legais = acoesLegais(v);
+    if (legais.empty())
+        return {};
+    std::uniform_int_distribution<size_t> d(0, legais.size() - 1);
+    return legais[d(FGerador)];
+}
+
+Acao JogadorGuloso::decide(const Visao &v)
+{
+    if (v.aposta != Nivel::Nenhum)
+        return {Tipo::Aceitar};
+    int melhor = -1;
+    bool manilha = false;
+    for (int i = 0; i < 3; ++i) {
+        if (!v.minhas[i])
+            continue;
+        manilha = manilha || v.valores[v.minhas[i]] >= 11;
+        if (melhor < 0 || v.valores[v.minhas[i]] > v.valores[v.minhas[melhor]])
+            melhor = i;
+    }
+    if (manilha && podeTrucar(v))
+        return {Tipo::Trucar};
+    return {Tipo::Carta, melhor, false};
+}
+
+} // namespace robo

@@ -1,0 +1,240 @@
+// The robot against a real board over 127.0.0.1, and the board's menu item
+// that starts it.
+#include "apoio/caixas.h"
+#include "apoio/pasta.h"
+#include "apoio/rede.h"
+#include "app/controles.h"
+#include "app/frmprincipal.h"
+#include "app/programa.h"
+#include "game/frmcorta.h"
+#include "game/frmtruco.h"
+#include "robo/par.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+void escreveApelido(PastaTeste &p, const QString &apelido)
+{
+    QFile f(p.caminho(QStringLiteral("Truco.ini")));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("[Truco]\r\nApelido=" + apelido.toLatin1() + "\r\n");
+}
+} // namespace
+
+class TestRoboJanela : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void maosInteirasContraJanela();
+    void janelaComoClienteDoRobo();
+    void lixoDoPeerEhIgnorado();
+    void itemDoMenu();
+};
+
+// The board plays its first card whenever it is on turn, raises now and
+// then, accepts every raise; after every hand both sides show the same score.
+void TestRoboJanela::maosInteirasContraJanela()
+{
+    FechaCaixas caixas;
+    PastaTeste pasta;
+    escreveApelido(pasta, QStringLiteral("Pessoa"));
+    Ambiente a = pasta.ambiente(portaLivre());
+    a.sorteio = std::make_shared<robo::SorteioSemente>(3);   // the same deals every run
+    Programa prog(a);
+    TfrmPrincipal *s = prog.frmPrincipal;
+    s->show();
+    s->FormActivate();
+    tornaServidor(s);
+    s->btnConectar->click();
+
+    robo::OpcoesPar opcoes;
+    opcoes.semente = 11;
+    opcoes.esperaMs = 0;
+    robo::ParRobo r(opcoes);
+    QSignalSpy fim(&r, &robo::ParRobo::terminou);
+    r.conecta(QHostAddress::LocalHost, s->Servidor->serverPort());
+    QVERIFY(QTest::qWaitFor([&] { return s->lblJogador2->text() == QStringLiteral("Computador"); }, 5000));
+    QCOMPARE(r.apelidoOponente(), QStringLiteral("Pessoa"));
+
+    int maos = 0;
+    int respostas = 0;
+    bool trucar = false;
+    QTimer mao;
+    mao.setInterval(2);
+    connect(&mao, &QTimer::timeout, this, [&] {
+        if (prog.frmCorta->isVisible())
+            QTest::mouseClick(prog.frmCorta->Image[19], Qt::LeftButton);
+        // Every third raise of the robot is run from, the others accepted.
+        if (prog.frmTruco->isVisible())
+            (++respostas % 3 == 0 ? prog.frmTruco->btnCorre : prog.frmTruco->btnVem)->click();
+        if (!s->suaCarta1->isEnabled())
+            return;
+        if (trucar && s->btnTruco->isEnabled()) {
+            trucar = false;
+            s->btnTruco->click();
+            return;
+        }
+        for (TImage *c : {s->suaCarta1, s->suaCarta2, s->suaCarta3}) {
+            if (c->isVisible()) {
+                QTest::mouseClick(c, Qt::LeftButton);
+                return;
+            }
+        }
+    });
+    mao.start();
+    for (int i = 0; i < 7; ++i) {
+        QVERIFY(QTest::qWaitFor([&] { return s->btnNovoJogo->isEnabled(); }, 5000));
+        trucar = i % 3 == 1;
+        s->btnNovoJogo->click();
+        ++maos;
+        QVERIFY2(QTest::qWaitFor([&] { return r.maos() == maos && s->btnNovoJogo->isEnabled(); }, 5000),
+                 qPrintable(QStringLiteral("mão %1").arg(maos)));
+        QCOMPARE(s->lblPontos1->text(), regras::placar(r.placar()[1]));
+        QCOMPARE(s->lblPontos2->text(), regras::placar(r.placar()[0]));
+    }
+    mao.stop();
+    // One chat line of the robot with each of its raises.
+    const QStringList linhas = s->Chat2->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(respostas >= 3, qPrintable(QString::number(respostas)));   // one of them run from
+    QVERIFY(linhas.size() >= respostas);
+    for (const QString &l : linhas)
+        QVERIFY2(l.startsWith(QStringLiteral("> ")), qPrintable(l));
+    // The board leaves: the robot ends its match with a message.
+    s->btnDesconectar->click();
+    QVERIFY(fim.wait(3000));
+    QVERIFY(!fim.first().first().toString().isEmpty());
+    QVERIFY(caixas.textos.isEmpty());
+}
+
+// The robot deals (--servidor) and the board plays as its client; every
+// hand's score is the same on both sides.
+void TestRoboJanela::janelaComoClienteDoRobo()
+{
+    FechaCaixas caixas;
+    PastaTeste pasta;
+    escreveApelido(pasta, QStringLiteral("Pessoa"));
+    const quint16 porta = portaLivre();
+    robo::OpcoesPar opcoes;
+    opcoes.semente = 5;
+    opcoes.esperaMs = 10;   // room to read the board's score between hands
+    robo::ParRobo r(opcoes);
+    QVERIFY(r.escuta(QHostAddress::LocalHost, porta));
+    QList<std::array<int, 2>> doRobo;
+    connect(&r, &robo::ParRobo::maoEncerrada, this, [&] { doRobo << r.placar(); });
+
+    Programa prog(pasta.ambiente(porta));
+    TfrmPrincipal *c = prog.frmPrincipal;
+    c->show();
+    c->FormActivate();
+    c->txtServidor->setText(QStringLiteral("127.0.0.1"));
+    c->btnConectar->click();
+
+    QList<std::array<int, 2>> daJanela;
+    bool anotada = false;
+    QTimer mao;
+    mao.setInterval(2);
+    connect(&mao, &QTimer::timeout, this, [&] {
+        if (prog.frmCorta->isVisible())
+            QTest::mouseClick(prog.frmCorta->Image[19], Qt::LeftButton);
+        if (prog.frmTruco->isVisible())
+            prog.frmTruco->btnVem->click();
+        if (c->lblResultado->text().isEmpty()) {
+            anotada = false;
+        } else if (!anotada) {
+            anotada = true;
+            daJanela << std::array<int, 2>{regras::lePlacar(c->lblPontos2->text()), regras::lePlacar(c->lblPontos1->text())};
+        }
+        if (!c->suaCarta1->isEnabled())
+            return;
+        for (TImage *carta : {c->suaCarta1, c->suaCarta2, c->suaCarta3}) {
+            if (carta->isVisible()) {
+                QTest::mouseClick(carta, Qt::LeftButton);
+                return;
+            }
+        }
+    });
+    mao.start();
+    QVERIFY(QTest::qWaitFor([&] { return doRobo.size() >= 4 && daJanela.size() >= 4; }, 10000));
+    mao.stop();
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(daJanela[i][0], doRobo[i][0]);
+        QCOMPARE(daJanela[i][1], doRobo[i][1]);
+    }
+    c->btnDesconectar->click();
+    QVERIFY(caixas.textos.isEmpty());
+}
+
+// Commands that cannot apply are ignored; a peer that goes away ends the match.
+void TestRoboJanela::lixoDoPeerEhIgnorado()
+{
+    QTcpServer servidor;
+    QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
+    robo::OpcoesPar opcoes;
+    opcoes.esperaMs = 0;
+    robo::ParRobo r(opcoes);
+    QSignalSpy fim(&r, &robo::ParRobo::terminou);
+    r.conecta(QHostAddress::LocalHost, servidor.serverPort());
+    QVERIFY(servidor.waitForNewConnection(3000));
+    QTcpSocket *peer = servidor.nextPendingConnection();
+    QVERIFY(recebeAte(*peer, "TrucoBR01;\xFF").contains("TrucoBR01;"));
+    peer->write(protocolo::codificaComando(QStringLiteral("TrucoBR01;")));
+    QVERIFY(recebeAte(*peer, "Apelido;Computador\xFF").contains("Apelido;Computador"));
+    for (const char *c : {"JogaCarta2;Azap", "Seis;", "AceitoDoze;", "Correu;", "Tombo;Xpto", "suaCarta9;Azap",
+                          "SuaVez;", "EncobreCt1;", "CortoBaralho;", "truco;", ""})
+        peer->write(protocolo::codificaComando(QString::fromLatin1(c)));
+    // A deal with a name not of the deck: the hand starts only with real cards.
+    for (const char *c : {"suaCarta1;4zap", "suaCarta2;5zap", "suaCarta3;6zap", "opCarta1;7zap", "opCarta2;Qzap",
+                          "opCarta3;Jzap", "Tombo;Kzap", "CortoBaralho;"})
+        peer->write(protocolo::codificaComando(QString::fromLatin1(c)));
+    // The robot leads: its card and the turn message arrive.
+    QByteArray resposta;
+    QVERIFY(QTest::qWaitFor([&] {
+        resposta += peer->readAll();
+        return resposta.contains("JogaCarta") || resposta.contains("Truco;") || resposta.contains("Correu;");
+    }, 3000));
+    QCOMPARE(fim.count(), 0);
+    peer->close();
+    QVERIFY(fim.wait(3000));
+}
+
+// "Jogar contra o Computador" after "Servidor?": the board serves on
+// 127.0.0.1 on a free port, even when its usual port is taken.
+void TestRoboJanela::itemDoMenu()
+{
+    FechaCaixas caixas;
+    QTcpServer ocupante;
+    QVERIFY(ocupante.listen(QHostAddress::AnyIPv4, portaLivre()));
+    PastaTeste pasta;
+    Programa prog(pasta.ambiente(ocupante.serverPort()));
+    TfrmPrincipal *s = prog.frmPrincipal;
+    s->show();
+    s->FormActivate();
+
+    const QList<QAction *> itens = s->Arquivo1->actions();
+    QCOMPARE(itens.indexOf(s->Computador1), itens.indexOf(s->Servidor1) + 1);
+    QCOMPARE(s->Computador1->text(), QStringLiteral("Jogar contra o &Computador"));
+
+    s->Computador1->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return s->SB->texto(0) == QStringLiteral("Conectado... Ok!")
+                                         && s->lblJogador2->text() == QStringLiteral("Computador"); }, 5000));
+    QCOMPARE(s->SB->texto(1), QStringLiteral("Servidor"));
+    QCOMPARE(s->Servidor->serverAddress(), QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(s->Servidor->serverPort() != ocupante.serverPort());
+    QVERIFY(s->btnNovoJogo->isEnabled());
+
+    s->btnDesconectar->click();
+    QCOMPARE(s->SB->texto(0), QStringLiteral("Desconectado..."));
+    QVERIFY(!s->Servidor->isListening());
+    QVERIFY(caixas.textos.isEmpty());
+}
+
+QTEST_MAIN(TestRoboJanela)
+#include "tst_robo_janela.moc"
