@@ -222,6 +222,8 @@ private:
     void ligaTeclado();
     bool teclaDaMesa(const QKeyEvent *tecla);
     void comecaMao();
+    void zeraFlagsDaMao();
+    bool cartaDoBaralho(const QString &nome) const;
     void mostraCarta(TImage *imagem, const QString &carta);
     void mostraMaoPropria();
     void enviaDistribuicao();
@@ -257,6 +259,7 @@ private:
     void aceitaConexao(QTcpSocket *s);
     bool conexaoTerminou(QTcpSocket *s);
     void silenciaSockets();
+    void anulaConexao();
     void despachaComando(protocolo::Papel papel, const QString &comando);
     void passosIdentificacao();
     void recebeApelido(const QString &apelido);

@@ -38,6 +38,19 @@ void TfrmPrincipal::comecaMao()
     ++FGeracaoMao;
 }
 
+// The eight Booleans of a hand, cleared together at every hand start.
+void TfrmPrincipal::zeraFlagsDaMao()
+{
+    FEncobrir = FTruco = FSeis = FNove = FDoze = FTrucando = FJaTrucou = FCorreu = false;
+    marcaLabel(lblEncobre, false);
+}
+
+bool TfrmPrincipal::cartaDoBaralho(const QString &nome) const
+{
+    const int indice = LocalizaCarta(nome, true);
+    return indice >= 1 && indice <= cartas::TotalCartas;
+}
+
 void TfrmPrincipal::enviaDistribuicao()
 {
     for (int i = 1; i <= 3; ++i)
@@ -83,13 +96,12 @@ void TfrmPrincipal::btnNovoJogoClick()
         FAguardandoCorte = true;
     }
 
-    FEncobrir = FTruco = FSeis = FNove = FDoze = FTrucando = FAmarrou = FJoguei = FJaTrucou = false;
-    marcaLabel(lblEncobre, false);
+    zeraFlagsDaMao();
+    FAmarrou = FJoguei = false;
     LedTruco();
     btnNovoJogo->setEnabled(false);
     btnEncobre->setEnabled(false);
     UDFoto->setEnabled(false);
-    FCorreu = false;
 }
 
 void TfrmPrincipal::SorteaCartas()
@@ -120,8 +132,7 @@ void TfrmPrincipal::recebeCortoBaralho()
         FJogada = 1;
         FRodada = 1;
         btnEncobre->setEnabled(false);
-        FEncobrir = FTruco = FSeis = FNove = FDoze = FTrucando = FJaTrucou = FCorreu = false;
-        marcaLabel(lblEncobre, false);
+        zeraFlagsDaMao();
         AtribuiManilhas();
         EnviaComando(QStringLiteral("Vortexa_91;Forever"));
         enviaDistribuicao();
@@ -154,16 +165,14 @@ void TfrmPrincipal::recebeCortaBaralho()
 void TfrmPrincipal::recebeCarta(bool propria, int slot, const QString &carga)
 {
     // Only the 40 names of the deck are taken.
-    const int indice = LocalizaCarta(carga, true);
-    if (indice < 1 || indice > cartas::TotalCartas)
+    if (!cartaDoBaralho(carga))
         return;
     (propria ? FMinhasCartas : FCartasOponente)[slot] = carga;
 }
 
 void TfrmPrincipal::recebeTombo(const QString &carga)
 {
-    const int indice = LocalizaCarta(carga, true);
-    if (indice < 1 || indice > cartas::TotalCartas)
+    if (!cartaDoBaralho(carga))
         return;
     FTombo = carga;
     comecaMao();
@@ -174,8 +183,7 @@ void TfrmPrincipal::recebeTombo(const QString &carga)
     FJoguei = false;
     AtribuiManilhas();
     FAmarrou = false;
-    FEncobrir = FTruco = FSeis = FNove = FDoze = FTrucando = FJaTrucou = FCorreu = false;
-    marcaLabel(lblEncobre, false);
+    zeraFlagsDaMao();
     for (QLabel *l : {lblRodada1, lblRodada2, lblRodada3, lblResultado})
         l->clear();
     FMaoEmJogo = true;

@@ -212,12 +212,17 @@ void TfrmPrincipal::btnConectarClick()
     Client->connectToHost(ip, FAmbiente.porta);
 }
 
-void TfrmPrincipal::resetaMesa(const QString &estado)
+// Whatever was read or asked for the connection that ended has no effect now.
+void TfrmPrincipal::anulaConexao()
 {
-    // Whatever was read or asked for the connection that ended has no effect now.
     ++FGeracaoConexao;
     FSuaVezAtrasadas = 0;
     fechaDialogosDoJogo();
+}
+
+void TfrmPrincipal::resetaMesa(const QString &estado)
+{
+    anulaConexao();
     comecaMao();
     UDFoto->setEnabled(true);
     lblPontos1->setText(QStringLiteral("00"));
@@ -299,9 +304,7 @@ void TfrmPrincipal::ServidorClientError(QTcpSocket *socket, QAbstractSocket::Soc
     btnDesconectar->setEnabled(false);
     FIdentificado = false;
     // The hand stays on the table but is over: nothing more of it can apply.
-    ++FGeracaoConexao;
-    FSuaVezAtrasadas = 0;
-    fechaDialogosDoJogo();
+    anulaConexao();
     FMaoEmJogo = false;
     ++FGeracaoMao;
     // Closed, so that the next client to connect is the one the server talks to.

@@ -16,3 +16,20 @@ inline void escreveArquivo(const QString &caminho, const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// The process's resident size in bytes; -1 where /proc is not there.
+inline qint64 memoriaResidente()
+{
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    return status.readAll().split(' ').value(1).toLongLong() * 4096;
+}
+
+// A positive number from the environment, for longer runs than the suite's.
+inline int inteiroDoAmbiente(const char *nome, int padrao)
+{
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(nome, &ok);
+    return ok && v > 0 ? v : padrao;
+}

@@ -1,5 +1,6 @@
 // Two copies keep the same game: hundreds of hands of random legal play, and
 // a connection that drops after every single command of a hand.
+#include "apoio/arquivos.h"
 #include "apoio/espia.h"
 #include "apoio/partida.h"
 
@@ -19,13 +20,6 @@ QList<QColor> apostas(TfrmPrincipal *f)
     for (QLabel *x : {f->lblTruco, f->lblSeis, f->lblNove, f->lblDoze})
         l << x->palette().color(QPalette::WindowText);
     return l;
-}
-
-int variavel(const char *nome, int padrao)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(nome, &ok);
-    return ok && v > 0 ? v : padrao;
 }
 
 // Sits between the two copies and cuts the connection after the k-th
@@ -111,7 +105,7 @@ private slots:
     // the same tricks, the same result and the same scores.
     void maosAleatorias()
     {
-        const int total = variavel("TRUCO_MAOS", 300);
+        const int total = inteiroDoAmbiente("TRUCO_MAOS", 300);
         Partida p;
         QVERIFY(p.conecta());
         std::mt19937 sorte(20261222);

@@ -1,4 +1,5 @@
 // The bytes on the wire, seen by a raw socket peer of a copy of the game.
+#include "apoio/arquivos.h"
 #include "apoio/caixas.h"
 #include "apoio/espia.h"
 #include "apoio/pasta.h"
@@ -258,12 +259,6 @@ private slots:
     {
         QTcpSocket peer;
         servidorComPeer(peer);
-        const auto residente = [] {
-            QFile status(QStringLiteral("/proc/self/statm"));
-            if (!status.open(QIODevice::ReadOnly))
-                return qint64(-1);
-            return status.readAll().split(' ').value(1).toLongLong() * 4096;
-        };
         const auto enxurrada = [&](int de, int ate) {
             QByteArray lote;
             for (int i = de; i < ate; ++i)
@@ -272,10 +267,10 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(f->Chat2->document()->lastBlock().text().startsWith(QString::number(ate - 1) + ' '), 20000);
         };
         enxurrada(0, LinhasChat);
-        const qint64 antes = residente();
+        const qint64 antes = memoriaResidente();
         for (int k = 1; k <= 5; ++k)
             enxurrada(k * LinhasChat, (k + 1) * LinhasChat);
-        const qint64 depois = residente();
+        const qint64 depois = memoriaResidente();
         QCOMPARE(f->Chat2->blockCount(), LinhasChat);
         QVERIFY(f->Chat2->document()->firstBlock().text().startsWith(QString::number(5 * LinhasChat) + ' '));
         Q_UNUSED(depois)

@@ -3,6 +3,7 @@
 // over-long lines, 0xFF and CR runs and huge chat lines, while the board's
 // player deals, plays and answers. The board never stops, never grows without
 // bound, and afterwards plays a normal hand with a well-behaved copy.
+#include "apoio/arquivos.h"
 #include "apoio/espia.h"
 #include "apoio/partida.h"
 
@@ -11,21 +12,6 @@
 
 namespace {
 const QByteArray FF("\xFF", 1);
-
-int variavel(const char *nome, int padrao)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(nome, &ok);
-    return ok && v > 0 ? v : padrao;
-}
-
-qint64 residente()
-{
-    QFile status(QStringLiteral("/proc/self/statm"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    return status.readAll().split(' ').value(1).toLongLong() * 4096;
-}
 
 class Hostil
 {
@@ -105,7 +91,7 @@ class TstHostil : public QObject
 private slots:
     void pararIgnoraTudo()
     {
-        const int total = variavel("TRUCO_HOSTIL", 100000);
+        const int total = inteiroDoAmbiente("TRUCO_HOSTIL", 100000);
         Partida p;
         TfrmPrincipal *s = p.s;
         std::mt19937 sorte(7);
@@ -125,7 +111,7 @@ private slots:
 
         QTcpSocket peer;
         QVERIFY(peerIdentificado(s, p.porta, peer));
-        const qint64 antes = residente();
+        const qint64 antes = memoriaResidente();
 
         Hostil h(20261222);
         int enviados = 0, maos = 0, lotes = 0;
@@ -155,7 +141,7 @@ private slots:
         }
         QVERIFY(espera([&] { return peer.bytesToWrite() == 0; }, 20000));
         espera([] { return false; }, 200);
-        const qint64 depois = residente();
+        const qint64 depois = memoriaResidente();
         qInfo("%d comandos, %d mãos começadas, maior pausa do timer %lld ms, memória +%lld KiB", enviados, maos,
               maiorPausa, (depois - antes) / 1024);
         QVERIFY2(maiorPausa < 2000, qPrintable(QString::number(maiorPausa)));
