@@ -62,7 +62,9 @@ void TImage::click()
 void TImage::setPicture(const QPixmap &imagem)
 {
     FImagem = imagem;
-    if (FAutoSize && !FStretch && !imagem.isNull())
+    // resize() marks the parent's opaque region dirty even when the size is
+    // the same, which makes every repaint of the board walk all its controls.
+    if (FAutoSize && !FStretch && !imagem.isNull() && imagem.deviceIndependentSize().toSize() != size())
         resize(imagem.deviceIndependentSize().toSize());
     update();
 }
@@ -73,9 +75,20 @@ void TImage::setStretch(bool ligado)
     update();
 }
 
+void TImage::setFundo(const QColor &cor)
+{
+    FFundo = cor;
+    setAttribute(Qt::WA_TranslucentBackground, false);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    update();
+}
+
 void TImage::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    if (FFundo.isValid())
+        p.fillRect(rect(), FFundo);
     if (!FImagem.isNull()) {
         if (FStretch) {
             p.setRenderHint(QPainter::SmoothPixmapTransform);

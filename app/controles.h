@@ -23,6 +23,9 @@ public:
     bool temPicture() const { return !FImagem.isNull(); }
     void setAutoSize(bool ligado) { FAutoSize = ligado; }
     void setStretch(bool ligado);
+    // A picture over a flat colour paints that colour itself, so that its
+    // repaints stop at it instead of repainting what lies beneath.
+    void setFundo(const QColor &cor);
     // Accessible name: the description, then ": " and `detalhe` when there is one.
     void setDetalhe(const QString &detalhe);
     // What a left click does, when a click could be made: enabled and on show.
@@ -40,6 +43,7 @@ protected:
 private:
     QString FDescricao;
     QPixmap FImagem;
+    QColor FFundo;
     bool FAutoSize = true;
     bool FStretch = false;
     bool FPressionado = false;

@@ -124,6 +124,8 @@ void TfrmPrincipal::criaControles()
                                 QStringLiteral("LED esquerdo %1").arg(n));
         LedD[n - 1] = new TImage(AreaCliente, QStringLiteral("LedD%1").arg(n), {780, 310 + 17 * (n - 1), 16, 16},
                                  QStringLiteral("LED direito %1").arg(n));
+        Led[n - 1]->setFundo(Verde);
+        LedD[n - 1]->setFundo(Verde);
     }
 
     SB = new TStatusBar(AreaCliente, QStringLiteral("SB"), {230, 80, 410, 50},

@@ -14,6 +14,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", (QStringLiteral("Não foi possível abrir a tela: ") + problema).toLocal8Bit().constData());
         return 1;
     }
+    preparaTela();
     QApplication app(argc, argv);
     app.setWindowIcon(QIcon(imagens::carrega(QStringLiteral("bandeira"))));
     // The program ends with its main window, never with a dialog.

@@ -7,3 +7,6 @@
 // Empty when a display looks reachable (or the platform is one Qt decides
 // on alone, such as offscreen); otherwise why it is not, in Portuguese.
 QString problemaDaTela(int argc, char **argv);
+
+// Settings of the toolkit for this platform, made before it starts.
+void preparaTela();

@@ -59,3 +59,13 @@ QString problemaDaTela(int argc, char **argv)
         return {};
     return problemaDoX();
 }
+
+void preparaTela()
+{
+    // The board's repaints are a few small pictures (the LEDs, a card).
+    // Qt's shared-memory path makes each of them wait for the X server and
+    // wakes the program twice more per repaint; sent on the socket they cost
+    // less. Whoever set the variable keeps their choice.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}

@@ -5,3 +5,5 @@ QString problemaDaTela(int, char **)
 {
     return {};
 }
+
+void preparaTela() {}

@@ -1,11 +1,13 @@
 #pragma once
 // The board's timer. Its interval is a request: the timer really fires at
-// this platform's granularity, so that each step of an animation stays on a
-// 60 Hz screen for at least one frame and an idle board costs almost nothing.
+// this platform's granularity. Every step of the LEDs is a repaint, and a
+// repaint costs a fixed amount whatever it paints, so the granularity sets
+// what an idle board costs: 50 ms keeps it near half a percent of a core,
+// and each step still stays on a 60 Hz screen for three frames.
 
 #include <QTimer>
 
-inline constexpr int GranularidadeTimer = 20;   // ms, one 60 Hz frame plus a margin for jitter
+inline constexpr int GranularidadeTimer = 50;   // ms
 
 // A requested interval rounded up to a whole number of granularity steps.
 int intervaloReal(int pedido);
