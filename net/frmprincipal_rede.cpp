@@ -13,6 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 using protocolo::Papel;
@@ -23,6 +26,8 @@ namespace {
 constexpr qint64 FatiaNs = 4'000'000;
 // Commands waiting past which no more is read: the peer is held back by TCP.
 constexpr size_t LimiteFila = 4096;
+// Chat lines shown in one go; a memo takes many lines at once much faster.
+constexpr qsizetype ChatPorVez = 256;
 // What a socket holds unread; a full one is not read from the system either.
 constexpr qint64 LimiteLeitura = 64 * 1024;
 
@@ -433,6 +438,9 @@ void TfrmPrincipal::drenaFila()
             // Nothing read for a connection that ended may act.
             executaComando(t);
         }
+        // Shown within the slice's time, not after it.
+        if (FChatPendente.size() >= ChatPorVez)
+            mostraChatPendente();
         if (fatia.nsecsElapsed() >= FatiaNs)
             break;
     }
@@ -589,12 +597,9 @@ void TfrmPrincipal::recebePerso(const QString &carga)
         MostraFoto(numero, 2);
 }
 
-// Lines are gathered and shown once per slice: a memo costs much less to
-// take many lines at once than one at a time.
+// Lines are gathered and shown together, at the latest when the slice ends.
 void TfrmPrincipal::recebeChat(const QString &carga)
 {
-    if (FChatPendente.size() >= protocolo::LinhasChat)
-        FChatPendente.removeFirst();
     FChatPendente.append(protocolo::linhaVisivel(carga));
 }
 
@@ -604,6 +609,21 @@ void TfrmPrincipal::mostraChatPendente()
         return;
     // Taken first: a handler of the memo's signals may open a dialog whose loop shows more chat.
     const QStringList linhas = std::exchange(FChatPendente, {});
+    // The memo drops its oldest lines one cursor step at a time, laying each
+    // out on the way: the lines that are going are cut here in one piece.
+    QTextDocument *doc = Chat2->document();
+    const int excesso = doc->blockCount() + int(linhas.size()) - protocolo::LinhasChat;
+    if (excesso > 0 && !doc->isEmpty()) {
+        if (excesso >= doc->blockCount()) {
+            Chat2->clear();
+        } else {
+            QTextCursor c(doc);
+            c.beginEditBlock();
+            c.setPosition(doc->findBlockByNumber(excesso).position(), QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+            c.endEditBlock();
+        }
+    }
     Chat2->appendPlainText(linhas.join(QLatin1Char('\n')));
 }
 
