@@ -86,6 +86,28 @@ private slots:
         QCOMPARE(f->Chat1->toPlainText(), QStringLiteral("> olá ÿ € ☺"));
     }
 
+    // A command that fails ends its own read: the rest of that read is
+    // dropped, the error is shown, and the next read is handled.
+    void falhaEncerraSuaLeitura()
+    {
+        QVERIFY(QFile::remove(pasta->caminho(QStringLiteral("Cartas/") + cartas::arquivoCarta(QStringLiteral("4espada")))));
+        QTcpServer peer;
+        QVERIFY(peer.listen(QHostAddress::LocalHost, porta));
+        f->btnConectar->click();
+        QVERIFY(peer.waitForNewConnection(3000));
+        QTcpSocket *s = peer.nextPendingConnection();
+        QCOMPARE(recebeAte(*s, Identificacao), Identificacao);
+        s->write(Identificacao);
+        const QByteArray ident = QByteArray("Perso;1") + FF + "Apelido;Jogador1" + FF;
+        QCOMPARE(recebeAte(*s, ident), ident);
+        s->write("suaCarta1;Azap" + FF + "suaCarta2;7copas" + FF + "suaCarta3;Kouro" + FF + "Tombo;4espada" + FF
+                 + "Chat1;mesma leitura" + FF);
+        QTRY_COMPARE(caixas->textos.size(), 1);
+        QVERIFY2(caixas->textos[0].contains(QStringLiteral("4espada")), qPrintable(caixas->textos[0]));
+        s->write("Chat1;seguinte" + FF);
+        QTRY_COMPARE(f->Chat2->toPlainText(), QStringLiteral("seguinte"));
+    }
+
     void enquadramento_data()
     {
         QTest::addColumn<QList<QByteArray>>("escritas");
