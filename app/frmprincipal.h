@@ -17,6 +17,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <array>
+#include <deque>
+#include <functional>
 #include <memory>
 
 class QKeyEvent;
@@ -53,6 +55,16 @@ struct TImageList
     QString nome;
     QList<QPixmap> imagens;
     QPixmap imagem(int indice) const { return imagens.value(indice); }
+};
+
+// One received command, or a connection event, waiting its turn.
+struct TarefaRede
+{
+    std::function<void()> acao;        // a connection event; empty for a command
+    QByteArray comando;
+    protocolo::Papel papel = protocolo::Papel::Cliente;
+    quint64 geracao = 0;               // the connection it was read for
+    quint64 leitura = 0;
 };
 
 class TfrmPrincipal : public QMainWindow
@@ -254,8 +266,14 @@ private:
     QTcpSocket *conexaoServidor() const;
     void resetaMesa(const QString &estado);
     void enviaIdentificacao(QTcpSocket *socket);
-    void agendaLote(protocolo::Papel papel, const QList<QByteArray> &lote);
-    void despachaLote(protocolo::Papel papel, const QList<QByteArray> &lote, quint64 geracao);
+    void leCliente(bool aindaQueCheia);
+    void leServidor(bool aindaQueCheia);
+    void agendaLote(protocolo::Papel papel, QList<QByteArray> lote);
+    void enfileiraAcao(std::function<void()> acao);
+    void agendaFila();
+    void drenaFila();
+    void executaComando(const TarefaRede &t);
+    void mostraChatPendente();
     void aceitaConexao(QTcpSocket *s);
     bool conexaoTerminou(QTcpSocket *s);
     void silenciaSockets();
@@ -322,7 +340,12 @@ private:
     // Bumped at every hand start, hand end and reset: a dialog's late answer is dropped.
     quint64 FGeracaoMao = 0;
 
-    // Network plumbing: bytes are framed in the read slot, commands run later.
+    // Network plumbing: bytes are framed in the read slot; commands and
+    // connection events wait in one queue, in arrival order, drained in slices.
+    std::deque<TarefaRede> FFila;
+    bool FFilaAgendada = false;                // a slice is posted
+    quint64 FLeituras = 0;                     // numbers each read, so that a failure ends its own read only
+    QStringList FChatPendente;                 // chat handled in this slice, shown at once
     protocolo::Enquadrador FEnquadradorCliente;
     QHash<QTcpSocket *, protocolo::Enquadrador> FEnquadradores;
     QList<QTcpSocket *> FConexoes;             // the server's client connections, accepted order

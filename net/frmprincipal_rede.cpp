@@ -5,6 +5,7 @@
 #include "app/erros.h"
 #include "net/errosocket.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,11 +13,24 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 using protocolo::Papel;
 
 namespace {
+// Work one slice of the queue does before the loop runs again, so that
+// input and timers wait at most about this long under a flooding peer.
+constexpr qint64 FatiaNs = 4'000'000;
+// Commands waiting past which no more is read: the peer is held back by TCP.
+constexpr size_t LimiteFila = 4096;
+// Chat lines shown in one go; a memo takes many lines at once much faster.
+constexpr qsizetype ChatPorVez = 256;
+// What a socket holds unread; a full one is not read from the system either.
+constexpr qint64 LimiteLeitura = 64 * 1024;
+
 // A peer closing its end is a disconnect, not an error.
 bool ehErro(QAbstractSocket::SocketError erro)
 {
@@ -29,6 +43,7 @@ void TfrmPrincipal::ligaSinaisRede()
 {
     // Disconnects and errors are queued behind the commands already read, so
     // that a peer's last commands are handled before its departure.
+    Client->setReadBufferSize(LimiteLeitura);
     connect(Client, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState estado) {
         if (estado == QAbstractSocket::ConnectingState)
             ClientConnecting();
@@ -37,19 +52,21 @@ void TfrmPrincipal::ligaSinaisRede()
     connect(Client, &QTcpSocket::readyRead, this, &TfrmPrincipal::ClientRead);
     connect(Client, &QTcpSocket::disconnected, this, [this] {
         const quint64 geracao = FGeracaoCliente;
-        QMetaObject::invokeMethod(this, [this, geracao] {
+        leCliente(true);
+        enfileiraAcao([this, geracao] {
             if (geracao == FGeracaoCliente)
                 ClientDisconnect();
-        }, Qt::QueuedConnection);
+        });
     });
     connect(Client, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError erro) {
         if (!ehErro(erro))
             return;
         const quint64 geracao = FGeracaoCliente;
-        QMetaObject::invokeMethod(this, [this, geracao, erro] {
+        leCliente(true);
+        enfileiraAcao([this, geracao, erro] {
             if (geracao == FGeracaoCliente)
                 ClientError(erro);
-        }, Qt::QueuedConnection);
+        });
     });
     connect(Servidor, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *s = Servidor->nextPendingConnection()) {
@@ -60,11 +77,12 @@ void TfrmPrincipal::ligaSinaisRede()
                 continue;
             }
             // Served after the departure of a client that has just gone, which is queued.
+            s->setReadBufferSize(LimiteLeitura);
             const QPointer<QTcpSocket> p(s);
-            QMetaObject::invokeMethod(this, [this, p] {
+            enfileiraAcao([this, p] {
                 if (p)
                     aceitaConexao(p);
-            }, Qt::QueuedConnection);
+            });
         }
     });
 }
@@ -97,18 +115,22 @@ void TfrmPrincipal::aceitaConexao(QTcpSocket *s)
     const QPointer<QTcpSocket> p(s);
     connect(s, &QTcpSocket::readyRead, this, [this, p] { ServidorClientRead(p); });
     connect(s, &QTcpSocket::disconnected, this, [this, p] {
-        QMetaObject::invokeMethod(this, [this, p] {
+        if (p == conexaoServidor())
+            leServidor(true);
+        enfileiraAcao([this, p] {
             if (p && FConexoes.contains(p.data()))
                 ServidorClientDisconnect(p);
-        }, Qt::QueuedConnection);
+        });
     });
     connect(s, &QTcpSocket::errorOccurred, this, [this, p](QAbstractSocket::SocketError erro) {
         if (!ehErro(erro))
             return;
-        QMetaObject::invokeMethod(this, [this, p, erro] {
+        if (p == conexaoServidor())
+            leServidor(true);
+        enfileiraAcao([this, p, erro] {
             if (p && FConexoes.contains(p.data()))
                 ServidorClientError(p, erro);
-        }, Qt::QueuedConnection);
+        });
     });
     ServidorClientConnect(s);
     // Bytes that came before the connection was served raise no signal of their own.
@@ -340,16 +362,33 @@ void TfrmPrincipal::EnviaComando(const QString &texto)
     destino->write(protocolo::codificaComando(texto));
 }
 
-// The read slots only read and frame. Each read's commands are dispatched
-// from the event loop, so a modal dialog opened by one command does not hold
-// up later reads: they are signalled and dispatched inside the dialog's loop.
+// The read slots only read and frame. Commands wait in the queue and run
+// from the event loop, a slice at a time, in the order they came. A modal
+// dialog opened by one command does not hold up the rest: the next slices
+// run inside the dialog's loop.
 void TfrmPrincipal::ClientRead()
 {
-    agendaLote(Papel::Cliente, FEnquadradorCliente.recebe(Client->readAll()));
+    leCliente(false);
 }
 
 void TfrmPrincipal::ServidorClientRead(QTcpSocket *)
 {
+    leServidor(false);
+}
+
+// A long queue leaves the bytes where they are, unless the connection is
+// ending: then its last bytes are queued ahead of the departure.
+void TfrmPrincipal::leCliente(bool aindaQueCheia)
+{
+    if (!aindaQueCheia && FFila.size() >= LimiteFila)
+        return;
+    agendaLote(Papel::Cliente, FEnquadradorCliente.recebe(Client->readAll()));
+}
+
+void TfrmPrincipal::leServidor(bool aindaQueCheia)
+{
+    if (!aindaQueCheia && FFila.size() >= LimiteFila)
+        return;
     QTcpSocket *s = conexaoServidor();
     if (!s)
         return;
@@ -359,26 +398,71 @@ void TfrmPrincipal::ServidorClientRead(QTcpSocket *)
     agendaLote(Papel::Servidor, e->recebe(s->readAll()));
 }
 
-void TfrmPrincipal::agendaLote(protocolo::Papel papel, const QList<QByteArray> &lote)
+void TfrmPrincipal::agendaLote(protocolo::Papel papel, QList<QByteArray> lote)
 {
     if (lote.isEmpty())
         return;
-    const quint64 geracao = FGeracaoConexao;
-    QMetaObject::invokeMethod(this, [this, papel, lote, geracao] { despachaLote(papel, lote, geracao); },
-                              Qt::QueuedConnection);
+    const quint64 leitura = ++FLeituras;
+    for (QByteArray &bytes : lote)
+        FFila.push_back({{}, std::move(bytes), papel, FGeracaoConexao, leitura});
+    agendaFila();
 }
 
-void TfrmPrincipal::despachaLote(protocolo::Papel papel, const QList<QByteArray> &lote, quint64 geracao)
+void TfrmPrincipal::enfileiraAcao(std::function<void()> acao)
 {
-    // A command that fails ends its read: the rest of it is not dispatched.
-    // So does a reset: nothing read for a connection that ended may act.
-    try {
-        for (const QByteArray &bytes : lote) {
-            if (geracao != FGeracaoConexao)
-                return;
-            despachaComando(papel, protocolo::decodifica(bytes));
+    FFila.push_back({std::move(acao), {}, Papel::Cliente, 0, 0});
+    agendaFila();
+}
+
+void TfrmPrincipal::agendaFila()
+{
+    if (FFilaAgendada || FFila.empty())
+        return;
+    FFilaAgendada = true;
+    QMetaObject::invokeMethod(this, &TfrmPrincipal::drenaFila, Qt::QueuedConnection);
+}
+
+void TfrmPrincipal::drenaFila()
+{
+    // Cleared first: what arrives inside a dialog opened below gets a slice of its own.
+    FFilaAgendada = false;
+    QElapsedTimer fatia;
+    fatia.start();
+    while (!FFila.empty()) {
+        const TarefaRede t = std::move(FFila.front());
+        FFila.pop_front();
+        if (t.acao) {
+            mostraChatPendente();
+            t.acao();
+        } else if (t.geracao == FGeracaoConexao) {
+            // Nothing read for a connection that ended may act.
+            executaComando(t);
         }
+        // Shown within the slice's time, not after it.
+        if (FChatPendente.size() >= ChatPorVez)
+            mostraChatPendente();
+        if (fatia.nsecsElapsed() >= FatiaNs)
+            break;
+    }
+    mostraChatPendente();
+    if (FFila.size() < LimiteFila) {
+        if (Client->bytesAvailable() > 0)
+            leCliente(false);
+        if (QTcpSocket *s = conexaoServidor(); s && s->bytesAvailable() > 0)
+            leServidor(false);
+    }
+    agendaFila();
+}
+
+void TfrmPrincipal::executaComando(const TarefaRede &t)
+{
+    try {
+        despachaComando(t.papel, protocolo::decodifica(t.comando));
     } catch (const std::exception &e) {
+        // A command that fails ends its read: the rest of it is not dispatched.
+        while (!FFila.empty() && !FFila.front().acao && FFila.front().leitura == t.leitura)
+            FFila.pop_front();
+        mostraChatPendente();
         mostraErro(this, QString::fromUtf8(e.what()));
     }
 }
@@ -395,6 +479,9 @@ void TfrmPrincipal::despachaComando(protocolo::Papel papel, const QString &coman
     using protocolo::Comando;
     using regras::Nivel;
     const protocolo::Correspondencia c = protocolo::despacha(papel, comando);
+    // Chat already handled shows before anything else happens on the board.
+    if (c.comando != Comando::Chat1)
+        mostraChatPendente();
     switch (c.comando) {
     case Comando::Nenhum:
         break;
@@ -510,9 +597,34 @@ void TfrmPrincipal::recebePerso(const QString &carga)
         MostraFoto(numero, 2);
 }
 
+// Lines are gathered and shown together, at the latest when the slice ends.
 void TfrmPrincipal::recebeChat(const QString &carga)
 {
-    Chat2->appendPlainText(protocolo::linhaVisivel(carga));
+    FChatPendente.append(protocolo::linhaVisivel(carga));
+}
+
+void TfrmPrincipal::mostraChatPendente()
+{
+    if (FChatPendente.isEmpty())
+        return;
+    // Taken first: a handler of the memo's signals may open a dialog whose loop shows more chat.
+    const QStringList linhas = std::exchange(FChatPendente, {});
+    // The memo drops its oldest lines one cursor step at a time, laying each
+    // out on the way: the lines that are going are cut here in one piece.
+    QTextDocument *doc = Chat2->document();
+    const int excesso = doc->blockCount() + int(linhas.size()) - protocolo::LinhasChat;
+    if (excesso > 0 && !doc->isEmpty()) {
+        if (excesso >= doc->blockCount()) {
+            Chat2->clear();
+        } else {
+            QTextCursor c(doc);
+            c.beginEditBlock();
+            c.setPosition(doc->findBlockByNumber(excesso).position(), QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+            c.endEditBlock();
+        }
+    }
+    Chat2->appendPlainText(linhas.join(QLatin1Char('\n')));
 }
 
 bool TfrmPrincipal::txtChatKeyPress(QChar tecla)

@@ -34,4 +34,5 @@ struct EspiaPrincipal
     QString &pastaMusicas() { return f.FPastaMusicas; }
     TIniFile *ini() { return f.FIni.get(); }
     QList<QTcpSocket *> &conexoes() { return f.FConexoes; }
+    std::deque<TarefaRede> &fila() { return f.FFila; }
 };

@@ -86,6 +86,28 @@ private slots:
         QCOMPARE(f->Chat1->toPlainText(), QStringLiteral("> olá ÿ € ☺"));
     }
 
+    // A command that fails ends its own read: the rest of that read is
+    // dropped, the error is shown, and the next read is handled.
+    void falhaEncerraSuaLeitura()
+    {
+        QVERIFY(QFile::remove(pasta->caminho(QStringLiteral("Cartas/") + cartas::arquivoCarta(QStringLiteral("4espada")))));
+        QTcpServer peer;
+        QVERIFY(peer.listen(QHostAddress::LocalHost, porta));
+        f->btnConectar->click();
+        QVERIFY(peer.waitForNewConnection(3000));
+        QTcpSocket *s = peer.nextPendingConnection();
+        QCOMPARE(recebeAte(*s, Identificacao), Identificacao);
+        s->write(Identificacao);
+        const QByteArray ident = QByteArray("Perso;1") + FF + "Apelido;Jogador1" + FF;
+        QCOMPARE(recebeAte(*s, ident), ident);
+        s->write("suaCarta1;Azap" + FF + "suaCarta2;7copas" + FF + "suaCarta3;Kouro" + FF + "Tombo;4espada" + FF
+                 + "Chat1;mesma leitura" + FF);
+        QTRY_COMPARE(caixas->textos.size(), 1);
+        QVERIFY2(caixas->textos[0].contains(QStringLiteral("4espada")), qPrintable(caixas->textos[0]));
+        s->write("Chat1;seguinte" + FF);
+        QTRY_COMPARE(f->Chat2->toPlainText(), QStringLiteral("seguinte"));
+    }
+
     void enquadramento_data()
     {
         QTest::addColumn<QList<QByteArray>>("escritas");
@@ -279,6 +301,109 @@ private slots:
         if (antes > 0)
             QVERIFY2(depois - antes < 16 * 1024 * 1024, qPrintable(QString::number((depois - antes) / 1024)));
 #endif
+    }
+
+    // Numbered chat lines with a nickname change every 100 lines, written in
+    // many pieces: the memo takes every line once, in order, and shows each
+    // line while the nickname is still the one sent just before it.
+    void ordemAtravesDeFatiasELeituras()
+    {
+        QTcpSocket peer;
+        servidorComPeer(peer);
+        constexpr int Total = 6000, Passo = 100, PorEscrita = 500;
+        int ultima = -1;
+        QStringList falhas;
+        connect(f->Chat2->document(), &QTextDocument::contentsChange, this, [&](int, int, int adicionados) {
+            if (adicionados == 0)
+                return;
+            QList<int> novas;
+            for (QTextBlock b = f->Chat2->document()->lastBlock(); b.isValid() && !b.text().isEmpty(); b = b.previous()) {
+                const int n = b.text().section(QLatin1Char(' '), 0, 0).toInt();
+                if (n <= ultima)
+                    break;
+                novas.prepend(n);
+            }
+            const QString apelido = f->lblJogador2->text();
+            for (int n : novas) {
+                if (n != ultima + 1 || apelido != QStringLiteral("A%1").arg(n / Passo))
+                    falhas << QStringLiteral("%1 depois de %2 com %3").arg(n).arg(ultima).arg(apelido);
+                ultima = n;
+            }
+        });
+        QStringList esperadas;
+        for (int e = 0; e < Total / PorEscrita; ++e) {
+            QByteArray escrita;
+            for (int i = e * PorEscrita; i < (e + 1) * PorEscrita; ++i) {
+                if (i % Passo == 0)
+                    escrita += "Apelido;A" + QByteArray::number(i / Passo) + FF;
+                escrita += "Chat1;" + QByteArray::number(i) + ' ' + QByteArray("palavra ").repeated(8) + FF;
+                if (i >= Total - LinhasChat)
+                    esperadas << QString::number(i) + QLatin1Char(' ') + QStringLiteral("palavra ").repeated(8);
+            }
+            peer.write(escrita);
+            peer.flush();
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ultima, Total - 1, 20000);
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.mid(0, 5).join(QStringLiteral("; "))));
+        QCOMPARE(f->Chat2->toPlainText(), esperadas.join(QLatin1Char('\n')));
+    }
+
+    // A reset while commands still wait drops them all, and the next peer is
+    // served at once.
+    void resetComComandosNaFila()
+    {
+        QTcpSocket peer;
+        servidorComPeer(peer);
+        int vistaNoReset = -1;
+        size_t naFila = 0;
+        connect(f->Chat2->document(), &QTextDocument::contentsChange, this, [&](int, int, int adicionados) {
+            const QString texto = f->Chat2->document()->lastBlock().text();
+            if (vistaNoReset >= 0 || adicionados == 0 || texto.isEmpty())
+                return;
+            vistaNoReset = texto.toInt();
+            naFila = EspiaPrincipal{*f}.fila().size();
+            f->btnDesconectar->click();
+            f->btnConectar->click();
+        });
+        QByteArray enxurrada;
+        for (int i = 0; i < 20000; ++i)
+            enxurrada += "Chat1;" + QByteArray::number(i) + FF;
+        peer.write(enxurrada);
+        QTRY_VERIFY(vistaNoReset >= 0);
+        QVERIFY(naFila > 0);
+        QTRY_COMPARE(peer.state(), QAbstractSocket::UnconnectedState);
+        QTest::qWait(50);
+        QCOMPARE(f->Chat2->document()->lastBlock().text(), QString::number(vistaNoReset));
+        // Listening again at once, as the player asked.
+        QVERIFY(f->Servidor->isListening());
+        QCOMPARE(f->SB->texto(0), QStringLiteral("Aguardando Conexão..."));
+
+        QTcpSocket outro;
+        outro.connectToHost(QHostAddress::LocalHost, porta);
+        QVERIFY(outro.waitForConnected(3000));
+        QCOMPARE(recebeAte(outro, Identificacao), Identificacao);
+        outro.write(Identificacao + "Chat1;novo" + FF);
+        QTRY_COMPARE(f->Chat2->document()->lastBlock().text(), QStringLiteral("novo"));
+        QCOMPARE(f->Chat2->document()->findBlockByNumber(f->Chat2->blockCount() - 2).text(),
+                 QString::number(vistaNoReset));
+    }
+
+    // A peer that floods with short lines, more than the board takes in
+    // before it stops reading, and leaves: every line is handled before its departure.
+    void enxurradaAntesDeSair()
+    {
+        QTcpSocket peer;
+        servidorComPeer(peer);
+        constexpr int Total = 100000;
+        QByteArray enxurrada;
+        for (int i = 0; i < Total; ++i)
+            enxurrada += "Chat1;" + QByteArray::number(i) + FF;
+        peer.write(enxurrada);
+        peer.disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(f->SB->texto(0), QStringLiteral("Aguardando Conexão..."), 20000);
+        QCOMPARE(f->Chat2->document()->lastBlock().text(), QString::number(Total - 1));
+        QCOMPARE(f->Chat2->blockCount(), LinhasChat);
     }
 
     // Nothing read after a failed identification acts: neither the right
