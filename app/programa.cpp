@@ -3,14 +3,18 @@
 #include "app/controles.h"
 #include "app/frmprincipal.h"
 #include "app/frmsplash.h"
+#include "app/tela.h"
+#include "assets/imagens.h"
 #include "dialogs/frmcomojogar.h"
 #include "dialogs/frmconfigura.h"
 #include "dialogs/frmsobre.h"
 #include "game/frmcorta.h"
 #include "game/frmtruco.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QIcon>
 #include <QProgressBar>
+#include <cstdio>
 
 Programa::Programa(const Ambiente &ambiente)
 {
@@ -53,3 +57,25 @@ Programa::Programa(const Ambiente &ambiente)
 }
 
 Programa::~Programa() = default;
+
+int rodaPrograma(int argc, char *argv[], const QString &pasta, const std::function<void(Programa &)> &criado)
+{
+    const QString problema = problemaDaTela(argc, argv);
+    if (!problema.isEmpty()) {
+        std::fprintf(stderr, "%s\n", (QStringLiteral("Não foi possível abrir a tela: ") + problema).toLocal8Bit().constData());
+        return 1;
+    }
+    QApplication app(argc, argv);
+    app.setWindowIcon(QIcon(imagens::carrega(QStringLiteral("bandeira"))));
+    // The program ends with its main window, never with a dialog.
+    app.setQuitOnLastWindowClosed(false);
+    Ambiente ambiente = ambienteDoPrograma();
+    if (!pasta.isEmpty())
+        ambiente.pastaPrograma = pasta;
+    Programa programa(ambiente);
+    QObject::connect(programa.frmPrincipal, &TfrmPrincipal::fechada, &app, &QCoreApplication::quit);
+    if (criado)
+        criado(programa);
+    programa.frmPrincipal->mostraMaximizada();
+    return app.exec();
+}
