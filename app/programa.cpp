@@ -47,8 +47,8 @@ Programa::Programa(const Ambiente &ambiente)
     frmComoJogar->Image3->setPicture(splash->Image1->picture());
 
     QProgressBar *pb = splash->PB;
-    if (pb->maximum() >= pb->value()) {
-        const int passos = pb->maximum() - pb->value() + 1;
+    if (pb->maximum() >= splash->posicao()) {
+        const int passos = pb->maximum() - splash->posicao() + 1;
         for (int i = 0; i < passos; ++i)
             splash->passo(1);
     }
