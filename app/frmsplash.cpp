@@ -18,9 +18,10 @@ TfrmSplash::TfrmSplash()
     setFixedSize(327, 173);
 
     Image1 = new TImage(this, QStringLiteral("Image1"), {0, 0, 327, 173}, QStringLiteral("Título do jogo: Truco"));
-    Image1->setPicture(imagens::carrega(QStringLiteral("splash")));
     Label1 = criaLabel(this, QStringLiteral("Label1"), QStringLiteral("Carregando..."), 5, 143, font());
     pintaLabel(Label1, Qt::white);
+    // Last: the picture may still be rendering on another thread.
+    Image1->setPicture(imagens::carrega(QStringLiteral("splash")));
     PB = new QProgressBar(this);
     PB->setObjectName(QStringLiteral("PB"));
     PB->setAccessibleName(QStringLiteral("Progresso"));

@@ -19,6 +19,7 @@
 Programa::Programa(const Ambiente &ambiente)
 {
     instalaAcessibilidade();
+    const imagens::Antecipa antecipa;
     auto splash = std::make_unique<TfrmSplash>();
     splash->PB->setMaximum(70000);
     splash->show();
