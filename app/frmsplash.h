@@ -14,8 +14,14 @@ public:
     TfrmSplash();
     // Advances the bar; it never passes its maximum.
     void passo(int quantidade);
+    int posicao() const { return FPosicao; }
 
     TImage *Image1;
     QLabel *Label1;
     QProgressBar *PB;
+
+private:
+    int larguraCheia(int posicao) const;
+
+    int FPosicao = 0;
 };

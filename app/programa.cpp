@@ -3,18 +3,23 @@
 #include "app/controles.h"
 #include "app/frmprincipal.h"
 #include "app/frmsplash.h"
+#include "app/tela.h"
+#include "assets/imagens.h"
 #include "dialogs/frmcomojogar.h"
 #include "dialogs/frmconfigura.h"
 #include "dialogs/frmsobre.h"
 #include "game/frmcorta.h"
 #include "game/frmtruco.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QIcon>
 #include <QProgressBar>
+#include <cstdio>
 
 Programa::Programa(const Ambiente &ambiente)
 {
     instalaAcessibilidade();
+    const imagens::Antecipa antecipa;
     auto splash = std::make_unique<TfrmSplash>();
     splash->PB->setMaximum(70000);
     splash->show();
@@ -43,8 +48,8 @@ Programa::Programa(const Ambiente &ambiente)
     frmComoJogar->Image3->setPicture(splash->Image1->picture());
 
     QProgressBar *pb = splash->PB;
-    if (pb->maximum() >= pb->value()) {
-        const int passos = pb->maximum() - pb->value() + 1;
+    if (pb->maximum() >= splash->posicao()) {
+        const int passos = pb->maximum() - splash->posicao() + 1;
         for (int i = 0; i < passos; ++i)
             splash->passo(1);
     }
@@ -53,3 +58,26 @@ Programa::Programa(const Ambiente &ambiente)
 }
 
 Programa::~Programa() = default;
+
+int rodaPrograma(int argc, char *argv[], const QString &pasta, const std::function<void(Programa &)> &criado)
+{
+    const QString problema = problemaDaTela(argc, argv);
+    if (!problema.isEmpty()) {
+        std::fprintf(stderr, "%s\n", (QStringLiteral("Não foi possível abrir a tela: ") + problema).toLocal8Bit().constData());
+        return 1;
+    }
+    preparaTela();
+    QApplication app(argc, argv);
+    app.setWindowIcon(QIcon(imagens::carrega(QStringLiteral("bandeira"))));
+    // The program ends with its main window, never with a dialog.
+    app.setQuitOnLastWindowClosed(false);
+    Ambiente ambiente = ambienteDoPrograma();
+    if (!pasta.isEmpty())
+        ambiente.pastaPrograma = pasta;
+    Programa programa(ambiente);
+    QObject::connect(programa.frmPrincipal, &TfrmPrincipal::fechada, &app, &QCoreApplication::quit);
+    if (criado)
+        criado(programa);
+    programa.frmPrincipal->mostraMaximizada();
+    return app.exec();
+}

@@ -3,6 +3,7 @@
 
 #include "app/ambiente.h"
 
+#include <functional>
 #include <memory>
 
 class TfrmComoJogar;
@@ -33,3 +34,9 @@ public:
 private:
     std::unique_ptr<TfrmPrincipal> FPrincipal;
 };
+
+// The whole run of the program, from the check of the display to the end of
+// the message loop. Measurements pass another program folder and a hook that
+// runs once the windows exist, before the main one shows.
+int rodaPrograma(int argc, char *argv[], const QString &pasta = {},
+                 const std::function<void(Programa &)> &criado = {});

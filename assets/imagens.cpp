@@ -1,28 +1,24 @@
 #include "assets/imagens.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <memory>
+#include <optional>
 
 namespace imagens {
 
 namespace {
 
-// Images, not pixmaps: they may outlive the QGuiApplication at exit.
-QImage renderiza(const QString &nome)
+QImage desenha(const QString &caminho)
 {
-    static QHash<QString, QImage> cache;
-    const auto achada = cache.constFind(nome);
-    if (achada != cache.constEnd())
-        return *achada;
-
-    const QString caminho = QStringLiteral(":/%1.svg").arg(nome);
-    if (!QFile::exists(caminho)) {
-        qWarning("imagens: picture \"%s\" not found", qPrintable(nome));
-        return {};
-    }
     QSvgRenderer svg(caminho);
     if (!svg.isValid())
         return {};
@@ -31,11 +27,94 @@ QImage renderiza(const QString &nome)
     QPainter pintor(&imagem);
     svg.render(&pintor);
     pintor.end();
-    cache.insert(nome, imagem);
     return imagem;
 }
 
+QString caminhoDe(const QString &nome)
+{
+    return QStringLiteral(":/%1.svg").arg(nome);
+}
+
+// Each picture is rendered once, by whichever thread asks first; the others
+// wait for that one.
+class Acervo
+{
+public:
+    // Empty when another thread has taken the picture already.
+    std::optional<std::promise<QImage>> toma(const QString &nome, std::shared_future<QImage> &futura)
+    {
+        QMutexLocker trava(&FTrava);
+        const auto achada = FImagens.constFind(nome);
+        if (achada != FImagens.constEnd()) {
+            futura = *achada;
+            return std::nullopt;
+        }
+        std::promise<QImage> promessa;
+        futura = promessa.get_future().share();
+        FImagens.insert(nome, futura);
+        return promessa;
+    }
+
+    bool tomada(const QString &nome)
+    {
+        QMutexLocker trava(&FTrava);
+        return FImagens.contains(nome);
+    }
+
+private:
+    QMutex FTrava;
+    QHash<QString, std::shared_future<QImage>> FImagens;
+};
+
+Acervo &acervo()
+{
+    static Acervo a;
+    return a;
+}
+
+// Images, not pixmaps: they may outlive the QGuiApplication at exit, and
+// they are made on other threads too.
+QImage renderiza(const QString &nome)
+{
+    std::shared_future<QImage> futura;
+    if (!acervo().tomada(nome) && !QFile::exists(caminhoDe(nome))) {
+        qWarning("imagens: picture \"%s\" not found", qPrintable(nome));
+        return {};
+    }
+    if (auto promessa = acervo().toma(nome, futura))
+        promessa->set_value(desenha(caminhoDe(nome)));
+    return futura.get();
+}
+
 }  // namespace
+
+Antecipa::Antecipa()
+{
+    QStringList nomes;
+    for (QDirIterator i(QStringLiteral(":/"), {QStringLiteral("*.svg")}, QDir::Files); i.hasNext();) {
+        const QString nome = i.nextFileInfo().completeBaseName();
+        if (!acervo().tomada(nome))
+            nomes.append(nome);
+    }
+    if (nomes.isEmpty())
+        return;
+    // The splash is wanted first, the moment start-up begins.
+    std::stable_partition(nomes.begin(), nomes.end(), [](const QString &n) { return n == QLatin1String("splash"); });
+
+    auto proximo = std::make_shared<std::atomic<qsizetype>>(0);
+    const int obreiros = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
+    for (int i = 0; i < obreiros; ++i) {
+        FObreiros.emplace_back([nomes, proximo] {
+            for (qsizetype n = (*proximo)++; n < nomes.size(); n = (*proximo)++) {
+                std::shared_future<QImage> futura;
+                if (auto promessa = acervo().toma(nomes[n], futura))
+                    promessa->set_value(desenha(caminhoDe(nomes[n])));
+            }
+        });
+    }
+}
+
+Antecipa::~Antecipa() = default;
 
 QPixmap carrega(const QString &nome)
 {

@@ -4,10 +4,26 @@
 #include <QPixmap>
 #include <QString>
 
+#include <thread>
 #include <utility>
+#include <vector>
 
 // Pictures embedded with the resource system (assets/*.svg).
 namespace imagens {
+
+// While it lives, the pictures not rendered yet are rendered on other threads,
+// the splash first, so that carrega finds them ready. Its end waits for them.
+class Antecipa
+{
+public:
+    Antecipa();
+    ~Antecipa();
+    Antecipa(const Antecipa &) = delete;
+    Antecipa &operator=(const Antecipa &) = delete;
+
+private:
+    std::vector<std::jthread> FObreiros;
+};
 
 // Renders the embedded picture `nome` (e.g. "perso3", "ferramenta0") at its own size.
 // Returns a null pixmap, with a warning, when there is no such picture.

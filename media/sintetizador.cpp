@@ -1,12 +1,98 @@
 #include "media/sintetizador.h"
 
+#include "media/somplataforma.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <fluidsynth.h>
 #include <mutex>
+#include <optional>
+#include <type_traits>
 
 namespace som {
 namespace {
+
+// FluidSynth and the sound libraries it needs take a while to load: they are
+// loaded the first time music is opened, not when the program starts.
+struct FluidSynth
+{
+    decltype(&::delete_fluid_audio_driver) delete_fluid_audio_driver;
+    decltype(&::delete_fluid_file_renderer) delete_fluid_file_renderer;
+    decltype(&::delete_fluid_player) delete_fluid_player;
+    decltype(&::delete_fluid_settings) delete_fluid_settings;
+    decltype(&::delete_fluid_synth) delete_fluid_synth;
+    decltype(&::fluid_file_renderer_process_block) fluid_file_renderer_process_block;
+    decltype(&::fluid_player_add) fluid_player_add;
+    decltype(&::fluid_player_get_status) fluid_player_get_status;
+    decltype(&::fluid_player_join) fluid_player_join;
+    decltype(&::fluid_player_play) fluid_player_play;
+    decltype(&::fluid_player_stop) fluid_player_stop;
+    decltype(&::fluid_set_log_function) fluid_set_log_function;
+    decltype(&::fluid_settings_foreach_option) fluid_settings_foreach_option;
+    decltype(&::fluid_settings_getint) fluid_settings_getint;
+    decltype(&::fluid_settings_getnum) fluid_settings_getnum;
+    decltype(&::fluid_settings_setstr) fluid_settings_setstr;
+    decltype(&::fluid_synth_all_sounds_off) fluid_synth_all_sounds_off;
+    decltype(&::fluid_synth_sfload) fluid_synth_sfload;
+    decltype(&::fluid_synth_system_reset) fluid_synth_system_reset;
+    decltype(&::fluid_synth_write_s16) fluid_synth_write_s16;
+    decltype(&::new_fluid_audio_driver) new_fluid_audio_driver;
+    decltype(&::new_fluid_file_renderer) new_fluid_file_renderer;
+    decltype(&::new_fluid_player) new_fluid_player;
+    decltype(&::new_fluid_settings) new_fluid_settings;
+    decltype(&::new_fluid_synth) new_fluid_synth;
+};
+
+const FluidSynth &fs()
+{
+    static const std::optional<FluidSynth> carregada = []() -> std::optional<FluidSynth> {
+        static QLibrary biblioteca;
+        bool ok = false;
+        for (const auto &[nome, versao] : bibliotecaFluidSynth()) {
+            biblioteca.setFileNameAndVersion(nome, versao);
+            if ((ok = biblioteca.load()))
+                break;
+        }
+        if (!ok)
+            return std::nullopt;
+        FluidSynth b;
+        const auto liga = [&ok](auto &funcao, const char *nome) {
+            funcao = reinterpret_cast<std::remove_reference_t<decltype(funcao)>>(biblioteca.resolve(nome));
+            ok = ok && funcao;
+        };
+        liga(b.delete_fluid_audio_driver, "delete_fluid_audio_driver");
+        liga(b.delete_fluid_file_renderer, "delete_fluid_file_renderer");
+        liga(b.delete_fluid_player, "delete_fluid_player");
+        liga(b.delete_fluid_settings, "delete_fluid_settings");
+        liga(b.delete_fluid_synth, "delete_fluid_synth");
+        liga(b.fluid_file_renderer_process_block, "fluid_file_renderer_process_block");
+        liga(b.fluid_player_add, "fluid_player_add");
+        liga(b.fluid_player_get_status, "fluid_player_get_status");
+        liga(b.fluid_player_join, "fluid_player_join");
+        liga(b.fluid_player_play, "fluid_player_play");
+        liga(b.fluid_player_stop, "fluid_player_stop");
+        liga(b.fluid_set_log_function, "fluid_set_log_function");
+        liga(b.fluid_settings_foreach_option, "fluid_settings_foreach_option");
+        liga(b.fluid_settings_getint, "fluid_settings_getint");
+        liga(b.fluid_settings_getnum, "fluid_settings_getnum");
+        liga(b.fluid_settings_setstr, "fluid_settings_setstr");
+        liga(b.fluid_synth_all_sounds_off, "fluid_synth_all_sounds_off");
+        liga(b.fluid_synth_sfload, "fluid_synth_sfload");
+        liga(b.fluid_synth_system_reset, "fluid_synth_system_reset");
+        liga(b.fluid_synth_write_s16, "fluid_synth_write_s16");
+        liga(b.new_fluid_audio_driver, "new_fluid_audio_driver");
+        liga(b.new_fluid_file_renderer, "new_fluid_file_renderer");
+        liga(b.new_fluid_player, "new_fluid_player");
+        liga(b.new_fluid_settings, "new_fluid_settings");
+        liga(b.new_fluid_synth, "new_fluid_synth");
+        return ok ? std::optional<FluidSynth>(b) : std::nullopt;
+    }();
+    if (!carregada)
+        throw EMCIDeviceError(QStringLiteral("Não foi possível carregar o FluidSynth.").toStdString());
+    return *carregada;
+}
+
 
 // FluidSynth reports failures through its log. The program shows them and
 // never logs: errors raised on this thread during a call are kept for the
@@ -24,7 +110,7 @@ void instalaRegistro()
     static std::once_flag feito;
     std::call_once(feito, [] {
         for (int nivel = FLUID_PANIC; nivel < LAST_LOG_LEVEL; ++nivel)
-            fluid_set_log_function(nivel, registra, nullptr);
+            fs().fluid_set_log_function(nivel, registra, nullptr);
     });
 }
 
@@ -66,9 +152,9 @@ Sintese::Sintese(const QString &arquivo, const QStringList &soundfonts)
     instalaRegistro();
     {
         Captura captura;
-        FSettings = new_fluid_settings();
+        FSettings = fs().new_fluid_settings();
         if (FSettings)
-            FSynth = new_fluid_synth(FSettings);
+            FSynth = fs().new_fluid_synth(FSettings);
         if (!FSynth) {
             libera();
             captura.lanca(QStringLiteral("Não foi possível iniciar o sintetizador."));
@@ -77,8 +163,8 @@ Sintese::Sintese(const QString &arquivo, const QStringList &soundfonts)
     carregaSoundfont(soundfonts);
     confere(arquivo);
     Captura captura;
-    FPlayer = new_fluid_player(FSynth);
-    if (!FPlayer || fluid_player_add(FPlayer, caminho(arquivo).constData()) != FLUID_OK) {
+    FPlayer = fs().new_fluid_player(FSynth);
+    if (!FPlayer || fs().fluid_player_add(FPlayer, caminho(arquivo).constData()) != FLUID_OK) {
         libera();
         captura.lanca(QStringLiteral("Não foi possível abrir ") + arquivo);
     }
@@ -96,7 +182,7 @@ void Sintese::carregaSoundfont(const QStringList &soundfonts)
     if (tentativas.isEmpty() && !soundfonts.isEmpty())
         tentativas.append(soundfonts.first());
     for (const QString &sf : tentativas)
-        if (fluid_synth_sfload(FSynth, caminho(sf).constData(), 1) != FLUID_FAILED)
+        if (fs().fluid_synth_sfload(FSynth, caminho(sf).constData(), 1) != FLUID_FAILED)
             return;
     libera();
     captura.lanca(QStringLiteral("Nenhum banco de sons General MIDI encontrado."));
@@ -107,15 +193,15 @@ void Sintese::carregaSoundfont(const QStringList &soundfonts)
 void Sintese::confere(const QString &arquivo)
 {
     Captura captura;
-    fluid_player_t *sonda = new_fluid_player(FSynth);
+    fluid_player_t *sonda = fs().new_fluid_player(FSynth);
     if (sonda) {
-        fluid_player_add(sonda, caminho(arquivo).constData());
-        fluid_player_play(sonda);
+        fs().fluid_player_add(sonda, caminho(arquivo).constData());
+        fs().fluid_player_play(sonda);
         qint16 amostras[2 * AmostrasSonda];
-        fluid_synth_write_s16(FSynth, AmostrasSonda, amostras, 0, 2, amostras, 1, 2);
-        fluid_player_stop(sonda);
-        delete_fluid_player(sonda);
-        fluid_synth_system_reset(FSynth);
+        fs().fluid_synth_write_s16(FSynth, AmostrasSonda, amostras, 0, 2, amostras, 1, 2);
+        fs().fluid_player_stop(sonda);
+        fs().delete_fluid_player(sonda);
+        fs().fluid_synth_system_reset(FSynth);
     }
     if (!sonda || captura.temErro()) {
         libera();
@@ -132,17 +218,17 @@ Sintese::~Sintese()
 void Sintese::libera()
 {
     if (FPlayer) {
-        fluid_player_stop(FPlayer);
-        fluid_player_join(FPlayer);
+        fs().fluid_player_stop(FPlayer);
+        fs().fluid_player_join(FPlayer);
     }
     if (FDriver)
-        delete_fluid_audio_driver(FDriver);
+        fs().delete_fluid_audio_driver(FDriver);
     if (FPlayer)
-        delete_fluid_player(FPlayer);
+        fs().delete_fluid_player(FPlayer);
     if (FSynth)
-        delete_fluid_synth(FSynth);
+        fs().delete_fluid_synth(FSynth);
     if (FSettings)
-        delete_fluid_settings(FSettings);
+        fs().delete_fluid_settings(FSettings);
     FDriver = nullptr;
     FPlayer = nullptr;
     FSynth = nullptr;
@@ -153,7 +239,7 @@ void Sintese::abreSaida(const QStringList &drivers)
 {
     Captura captura;
     QStringList existentes;
-    fluid_settings_foreach_option(FSettings, "audio.driver", &existentes, juntaOpcao);
+    fs().fluid_settings_foreach_option(FSettings, "audio.driver", &existentes, juntaOpcao);
     // Drivers this build lacks are skipped; with none left FluidSynth names those it has.
     QStringList tentativas;
     for (const QString &d : drivers)
@@ -162,8 +248,8 @@ void Sintese::abreSaida(const QStringList &drivers)
     if (tentativas.isEmpty())
         tentativas = drivers;
     for (const QString &d : tentativas) {
-        fluid_settings_setstr(FSettings, "audio.driver", d.toLatin1().constData());
-        FDriver = new_fluid_audio_driver(FSettings, FSynth);
+        fs().fluid_settings_setstr(FSettings, "audio.driver", d.toLatin1().constData());
+        FDriver = fs().new_fluid_audio_driver(FSettings, FSynth);
         if (FDriver)
             return;
     }
@@ -172,42 +258,42 @@ void Sintese::abreSaida(const QStringList &drivers)
 
 void Sintese::toca()
 {
-    fluid_player_play(FPlayer);
+    fs().fluid_player_play(FPlayer);
 }
 
 void Sintese::para()
 {
-    fluid_player_stop(FPlayer);
-    fluid_synth_all_sounds_off(FSynth, -1);
+    fs().fluid_player_stop(FPlayer);
+    fs().fluid_synth_all_sounds_off(FSynth, -1);
 }
 
 bool Sintese::tocando() const
 {
-    return fluid_player_get_status(FPlayer) == FLUID_PLAYER_PLAYING;
+    return fs().fluid_player_get_status(FPlayer) == FLUID_PLAYER_PLAYING;
 }
 
 void Sintese::renderiza(const QString &wav, double segundos)
 {
     Captura captura;
     const QByteArray nome = caminho(wav);
-    fluid_settings_setstr(FSettings, "audio.file.name", nome.constData());
-    fluid_settings_setstr(FSettings, "audio.file.type", "wav");
-    fluid_settings_setstr(FSettings, "audio.file.format", "s16");
-    fluid_file_renderer_t *renderizador = new_fluid_file_renderer(FSynth);
+    fs().fluid_settings_setstr(FSettings, "audio.file.name", nome.constData());
+    fs().fluid_settings_setstr(FSettings, "audio.file.type", "wav");
+    fs().fluid_settings_setstr(FSettings, "audio.file.format", "s16");
+    fluid_file_renderer_t *renderizador = fs().new_fluid_file_renderer(FSynth);
     if (!renderizador)
         captura.lanca(QStringLiteral("Não foi possível gravar ") + wav);
     int periodo = 64;
     double taxa = 44100;
-    fluid_settings_getint(FSettings, "audio.period-size", &periodo);
-    fluid_settings_getnum(FSettings, "synth.sample-rate", &taxa);
+    fs().fluid_settings_getint(FSettings, "audio.period-size", &periodo);
+    fs().fluid_settings_getnum(FSettings, "synth.sample-rate", &taxa);
     const long blocos = long(segundos * taxa / periodo);
-    fluid_player_play(FPlayer);
+    fs().fluid_player_play(FPlayer);
     for (long b = 0; b < blocos && tocando(); ++b) {
-        if (fluid_file_renderer_process_block(renderizador) != FLUID_OK)
+        if (fs().fluid_file_renderer_process_block(renderizador) != FLUID_OK)
             break;
     }
-    fluid_player_stop(FPlayer);
-    delete_fluid_file_renderer(renderizador);
+    fs().fluid_player_stop(FPlayer);
+    fs().delete_fluid_file_renderer(renderizador);
 }
 
 } // namespace som

@@ -9,6 +9,12 @@ QStringList driversDaPlataforma()
     return {QStringLiteral("pulseaudio"), QStringLiteral("pipewire"), QStringLiteral("alsa")};
 }
 
+// The runtime package has the versioned name only; the development one adds the bare name.
+QList<std::pair<QString, int>> bibliotecaFluidSynth()
+{
+    return {{QStringLiteral("fluidsynth"), 3}, {QStringLiteral("fluidsynth"), -1}};
+}
+
 // The small TimGM6mb first: default-GM may point at a soundfont of 120 MB.
 QStringList soundfonts()
 {

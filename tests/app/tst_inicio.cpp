@@ -4,6 +4,7 @@
 #include "apoio/pasta.h"
 #include "app/controles.h"
 #include "app/frmprincipal.h"
+#include "app/frmsplash.h"
 #include "app/programa.h"
 #include "dialogs/frmcomojogar.h"
 #include "dialogs/frmconfigura.h"
@@ -12,6 +13,8 @@
 #include "game/frmtruco.h"
 
 #include <QProcess>
+#include <QProgressBar>
+#include <QSignalSpy>
 #include <QTest>
 
 class TstInicio : public QObject
@@ -45,6 +48,46 @@ private slots:
         QCOMPARE(p.frmComoJogar->Image3->geometry(), QRect(7, 2, 327, 173));
         QVERIFY(p.frmComoJogar->Image3->temPicture());
         QCOMPARE(p.frmComoJogar->Image3->picture().size(), QSize(327, 173));
+    }
+
+    // The bar only moves forward, shows every pixel the position has reached,
+    // and a step past the maximum leaves it full.
+    void barraDoSplash_data()
+    {
+        QTest::addColumn<int>("maximo");
+        QTest::addColumn<QList<int>>("passos");
+        QTest::addColumn<int>("fim");
+        QList<int> arranque(1000, 1);
+        arranque << QList<int>(6, 9000) << QList<int>(70000 - 55000 + 1, 1);
+        QTest::newRow("arranque do jogo") << 70000 << arranque << 70000;
+        QTest::newRow("passo que passa do máximo") << 100 << QList<int>{60, 60} << 100;
+        QTest::newRow("um a um, mais pixels que passos") << 10 << QList<int>(12, 1) << 10;
+        QTest::newRow("sem chegar ao fim") << 70000 << QList<int>(3000, 7) << 21000;
+    }
+    void barraDoSplash()
+    {
+        QFETCH(int, maximo);
+        QFETCH(QList<int>, passos);
+        QFETCH(int, fim);
+        TfrmSplash splash;
+        QProgressBar *pb = splash.PB;
+        pb->setMaximum(maximo);
+        QSignalSpy valores(pb, &QProgressBar::valueChanged);
+        const auto largura = [&](int v) { return qint64(v) * pb->width() / maximo; };
+        int anterior = 0;
+        for (int q : passos) {
+            splash.passo(q);
+            QVERIFY(splash.posicao() >= anterior);
+            anterior = splash.posicao();
+            QCOMPARE(largura(pb->value()), largura(splash.posicao()));
+        }
+        QCOMPARE(splash.posicao(), fim);
+        QCOMPARE(pb->value(), fim);
+        int ultimo = 0;
+        for (const QList<QVariant> &v : valores) {
+            QVERIFY(v.at(0).toInt() > ultimo);
+            ultimo = v.at(0).toInt();
+        }
     }
 
     void duasCopiasIndependentes()

@@ -1,6 +1,9 @@
 #include "assets/imagens.h"
 
+#include <QDirIterator>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTest>
 
 namespace {
@@ -29,12 +32,39 @@ class TstImagens : public QObject {
     Q_OBJECT
 
 private slots:
+    void antecipadas();
     void figura_data();
     void figura();
     void distintas_data();
     void distintas();
     void nomeDesconhecido();
 };
+
+// Taken while the helper threads still render them, the pictures are those
+// the main thread renders. First, while nothing is rendered yet.
+void TstImagens::antecipadas()
+{
+    QStringList nomes;
+    for (QDirIterator i(QStringLiteral(":/"), {QStringLiteral("*.svg")}, QDir::Files); i.hasNext();)
+        nomes << i.nextFileInfo().completeBaseName();
+    QVERIFY(nomes.contains(QStringLiteral("splash")));
+    QList<QImage> tomadas;
+    {
+        const imagens::Antecipa antecipa;
+        // From the end: the helpers start at the other one.
+        for (auto n = nomes.crbegin(); n != nomes.crend(); ++n)
+            tomadas.prepend(imagens::carrega(*n).toImage());
+    }
+    for (int i = 0; i < nomes.size(); ++i) {
+        QSvgRenderer svg(QStringLiteral(":/%1.svg").arg(nomes[i]));
+        QImage propria(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+        propria.fill(Qt::transparent);
+        QPainter pintor(&propria);
+        svg.render(&pintor);
+        pintor.end();
+        QVERIFY2(tomadas[i].convertToFormat(QImage::Format_ARGB32_Premultiplied) == propria, qPrintable(nomes[i]));
+    }
+}
 
 // Expected size; the colour of the top-left pixel (invalid: anything);
 // the first row that must be empty (-1: none); whether it is a two-state glyph.
