@@ -65,19 +65,28 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "bench_jogada: no hand started\n");
             return 1;
         }
-        while (!(p.s->btnNovoJogo->isEnabled() && !p.s->suaCarta1->isEnabled() && !p.c->suaCarta1->isEnabled())) {
+        int naMao = 0;
+        while (!p.s->btnNovoJogo->isEnabled()) {
             TfrmPrincipal *f = p.vez();
             if (!f) {
-                if (!p.aguarda([&] { return p.vez() || p.s->btnNovoJogo->isEnabled(); }))
+                if (!p.aguarda([&] { return p.vez() || p.s->btnNovoJogo->isEnabled(); })) {
+                    std::fprintf(stderr, "bench_jogada: stuck: %s | %s | %d %d %d %d %d\n",
+                                 qPrintable(p.s->SB->texto(2)), qPrintable(p.c->SB->texto(2)),
+                                 p.s->suaCarta1->isEnabled(), p.c->suaCarta1->isEnabled(),
+                                 p.s->btnNovoJogo->isEnabled(), p.progS->frmTruco->isVisible(),
+                                 p.progC->frmTruco->isVisible());
                     return 1;
+                }
                 continue;
             }
             TImage *carta = nullptr;
             for (int slot = 1; slot <= 3 && !carta; ++slot)
                 if (!Partida::carta(f, slot)->isHidden())
                     carta = Partida::carta(f, slot);
-            if (!carta)
+            if (!carta) {
+                std::fprintf(stderr, "bench_jogada: no card to play\n");
                 return 1;
+            }
             // Nothing but the two copies runs while a play is timed: the
             // loop sleeps until the socket or the paint wakes it.
             p.vigia.stop();
@@ -97,9 +106,20 @@ int main(int argc, char *argv[])
             if (qEnvironmentVariableIsSet("BENCH_JOGADA_RASTRO"))
                 std::fprintf(stderr, "%zu %.3f\n", ms.size(), ms.back());
             p.vigia.start();
-            // The rest of the trick (the second card's answer, the trick's
-            // result) settles before the next click.
-            p.aguarda([&] { return p.vez() != f || p.s->btnNovoJogo->isEnabled(); }, 2000);
+            // The trick settles on both copies before the next click: the
+            // other player's turn after a first card, the trick's result
+            // after a second one.
+            if (naMao++ % 2 == 0) {
+                p.aguarda([&] { return p.vez() == p.outro(f); });
+            } else {
+                const int rodada = naMao / 2;
+                QLabel *linhaS = std::array<QLabel *, 3>{p.s->lblRodada1, p.s->lblRodada2, p.s->lblRodada3}[rodada - 1];
+                QLabel *linhaC = std::array<QLabel *, 3>{p.c->lblRodada1, p.c->lblRodada2, p.c->lblRodada3}[rodada - 1];
+                p.aguarda([&] {
+                    return !linhaS->text().isEmpty() && !linhaC->text().isEmpty()
+                           && (p.vez() || p.s->btnNovoJogo->isEnabled());
+                });
+            }
         }
     }
     std::printf("jogada_p50_ms %.3f\njogada_p99_ms %.3f\njogadas %zu\n", percentil(ms, 0.50), percentil(ms, 0.99),

@@ -78,6 +78,7 @@ void TfrmPrincipal::ligaSinaisRede()
             }
             // Served after the departure of a client that has just gone, which is queued.
             s->setReadBufferSize(LimiteLeitura);
+            s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             const QPointer<QTcpSocket> p(s);
             enfileiraAcao([this, p] {
                 if (p)
@@ -284,6 +285,9 @@ void TfrmPrincipal::ClientConnecting()
 void TfrmPrincipal::ClientConnect()
 {
     SB->setTexto(0, QStringLiteral("Conectado...(Aguardando Identificação)"));
+    // A card and the turn that follows it are small writes in a row: without
+    // this the second waits for the peer's delayed acknowledgement.
+    Client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     enviaIdentificacao(Client);
 }
 

@@ -138,7 +138,7 @@ void TestRoboJanela::janelaComoClienteDoRobo()
     c->btnConectar->click();
 
     QList<std::array<int, 2>> daJanela;
-    bool anotada = false;
+    std::array<int, 2> anotado{0, 0};
     QTimer mao;
     mao.setInterval(2);
     connect(&mao, &QTimer::timeout, this, [&] {
@@ -146,12 +146,12 @@ void TestRoboJanela::janelaComoClienteDoRobo()
             QTest::mouseClick(prog.frmCorta->Image[19], Qt::LeftButton);
         if (prog.frmTruco->isVisible())
             prog.frmTruco->btnVem->click();
-        if (c->lblResultado->text().isEmpty()) {
-            anotada = false;
-        } else if (!anotada) {
-            anotada = true;
-            daJanela << std::array<int, 2>{regras::lePlacar(c->lblPontos2->text()), regras::lePlacar(c->lblPontos1->text())};
-        }
+        // The score changes once per hand; the result caption may be gone
+        // again before a tick when the robot deals the next hand at once.
+        const std::array<int, 2> placar{regras::lePlacar(c->lblPontos2->text()), regras::lePlacar(c->lblPontos1->text())};
+        if (placar != anotado && placar != std::array<int, 2>{0, 0})
+            daJanela << placar;
+        anotado = placar;
         if (!c->suaCarta1->isEnabled())
             return;
         for (TImage *carta : {c->suaCarta1, c->suaCarta2, c->suaCarta3}) {
