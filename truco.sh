@@ -3,19 +3,21 @@
 # ./truco.sh test         the same set-up, then run the whole test suite
 #                         (TRUCO_SANITIZA=1: built with AddressSanitizer and UBSan)
 # ./truco.sh fuzz [SEG]   run each fuzz target for SEG seconds (default 60), with clang
+# ./truco.sh bench        build in release mode and print the benchmark table
+#                         (against a bare Qt program; about 6 minutes)
 # ./truco.sh instalar     the same set-up, then install the game for this user in ~/.local
 # ./truco.sh desinstalar  remove what "instalar" put there (--preferencias: Truco.ini too)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 uso() {
-  echo "uso: $0 [test | fuzz [segundos] | instalar | desinstalar [--preferencias]]" >&2
+  echo "uso: $0 [test | fuzz [segundos] | bench | instalar | desinstalar [--preferencias]]" >&2
   exit 2
 }
 
 # The argument is checked before anything is installed or built.
 case "${1:-}" in
-  "" | test | instalar) [ $# -le 1 ] || uso ;;
+  "" | test | bench | instalar) [ $# -le 1 ] || uso ;;
   fuzz) [ $# -le 2 ] || uso ;;
   desinstalar) [ $# -le 1 ] || { [ $# -eq 2 ] && [ "$2" = --preferencias ]; } || uso ;;
   *) uso ;;
@@ -28,6 +30,8 @@ PACOTES=(
   fonts-liberation
 )
 [ "${1:-}" = fuzz ] && PACOTES+=(clang libclang-rt-14-dev)
+# The benchmarks run under their own X server; the wire one uses Google Benchmark.
+[ "${1:-}" = bench ] && PACOTES+=(xvfb libbenchmark-dev)
 # The test of the user install runs the desktop's validators.
 PACOTES_TESTE=(desktop-file-utils appstream)
 
@@ -75,7 +79,10 @@ instala_pacotes() {
 
 compila() {
   local pasta=build opcoes=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-  if [ -n "${TRUCO_SANITIZA:-}" ]; then
+  if [ "${1:-}" = bench ]; then
+    pasta=build-bench
+    opcoes=(-DCMAKE_BUILD_TYPE=Release)
+  elif [ -n "${TRUCO_SANITIZA:-}" ]; then
     pasta=build-sanitiza
     opcoes+=(-DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined")
   fi
@@ -149,6 +156,11 @@ case "${1:-}" in
     ;;
   fuzz)
     fuzz "${2:-60}"
+    ;;
+  bench)
+    compila bench
+    "$PASTA/bench/bench_tabela" | tee "$PASTA/benchmarks.md"
+    echo "Tabela gravada em / Table written to $PASTA/benchmarks.md" >&2
     ;;
   instalar)
     compila

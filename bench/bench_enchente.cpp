@@ -7,6 +7,8 @@
 #include "app/frmprincipal.h"
 #include "app/programa.h"
 
+#include "app/tela.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -189,6 +191,7 @@ int main(int argc, char **argv)
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    preparaTela();
     QApplication app(argc, argv);
     return mede(app);
 }

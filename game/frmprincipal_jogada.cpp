@@ -173,9 +173,10 @@ void TfrmPrincipal::CalcPosicao()
     }
 
     linhaRodada(FRodada)->setText(legenda(vencedor));
-    // The peer answers a trick taken with our second card by "SuaVez;"; by
-    // then our next card may already have cleared FJoguei.
-    if (FJoguei && vencedor == Lado::Proprio)
+    // The loser of every trick we take answers "SuaVez;", but we take the
+    // turn ourselves here; that message may come after our next card, when
+    // it would hand us the turn a second time.
+    if (vencedor == Lado::Proprio)
         ++FSuaVezAtrasadas;
     if (vencedor == Lado::Oponente) {
         EnviaComando(QStringLiteral("SuaVez;"));

@@ -364,6 +364,9 @@ void TfrmPrincipal::EnviaComando(const QString &texto)
     if (!destino || destino->state() != QAbstractSocket::ConnectedState)
         return;
     destino->write(protocolo::codificaComando(texto));
+    // Out now, not after this pass of the event loop has repainted the board:
+    // the peer's table waits for it.
+    destino->flush();
 }
 
 // The read slots only read and frame. Commands wait in the queue and run

@@ -128,6 +128,45 @@ private slots:
         QVERIFY(caixas->textos.isEmpty());
     }
 
+    // The loser of a trick tells the winner "SuaVez;", but the winner has
+    // already taken the turn itself; when that message comes after the
+    // winner's next card it must not hand the turn over again.
+    void suaVezAtrasadaDeQuemLevouComAPrimeira_data()
+    {
+        QTest::addColumn<bool>("separada");
+        QTest::newRow("in the read of the card") << false;
+        QTest::newRow("after the next card") << true;
+    }
+    void suaVezAtrasadaDeQuemLevouComAPrimeira()
+    {
+        QFETCH(bool, separada);
+        QTcpSocket peer;
+        QVERIFY(peerIdentificado(f, porta, peer));
+        sorteio->proximaMao({"3espada", "4ouro", "Kouro", "5copas", "Azap", "6copas", "7espada"});
+        f->btnNovoJogo->click();
+        QCOMPARE(recebe(peer, "CortaBaralho;" + FF), cmds({"CortaBaralho;"}));
+        peer.write(cmds({"CortoBaralho;"}));
+        (void)recebe(peer, "Tombo;7espada" + FF);
+
+        QTest::mouseClick(f->suaCarta1, Qt::LeftButton);
+        QCOMPARE(recebe(peer, "SuaVez;" + FF), cmds({"JogaCarta1;3espada", "SuaVez;"}));
+        // The three beats the four: the server leads the second trick.
+        peer.write(separada ? cmds({"JogaCarta1;"}) : cmds({"JogaCarta1;", "SuaVez;"}));
+        QTRY_VERIFY(f->suaCarta2->isEnabled());
+        QTest::qWait(20);
+        QTest::mouseClick(f->suaCarta2, Qt::LeftButton);
+        QCOMPARE(recebe(peer, "SuaVez;" + FF), cmds({"JogaCarta2;Kouro", "SuaVez;"}));
+        if (separada)
+            peer.write(cmds({"SuaVez;"}));
+        QTest::qWait(50);
+        QVERIFY(!f->suaCarta3->isEnabled());
+
+        // The peer answers: king over five, the hand is the server's.
+        peer.write(cmds({"JogaCarta2;"}));
+        QTRY_COMPARE(f->lblPontos1->text(), QStringLiteral("01"));
+        QCOMPARE(recebe(peer, QByteArray()), QByteArray());
+    }
+
     void cartasRecebidasNoCliente()
     {
         QTcpServer peer;

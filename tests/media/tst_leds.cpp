@@ -162,7 +162,7 @@ private slots:
         QTest::newRow("0 ms") << 0 << GranularidadeTimer;
         QTest::newRow("one step") << GranularidadeTimer << GranularidadeTimer;
         QTest::newRow("just over") << GranularidadeTimer + 1 << 2 * GranularidadeTimer;
-        QTest::newRow("1 s") << 1000 << 1000;
+        QTest::newRow("whole steps") << 15 * GranularidadeTimer << 15 * GranularidadeTimer;
     }
     void granularidade()
     {

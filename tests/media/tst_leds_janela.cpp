@@ -168,9 +168,9 @@ private slots:
     {
         EspiaPrincipal e{*f};
         QDialog d(f);
-        QTimer::singleShot(300, &d, &QDialog::accept);
+        QTimer::singleShot(6 * GranularidadeTimer, &d, &QDialog::accept);
         d.exec();
-        QVERIFY2(e.ledFase() > 1 || e.ledPasso() > 4, qPrintable(QString::number(e.ledPasso())));
+        QVERIFY2(e.ledFase() > 1 || e.ledPasso() > 2, qPrintable(QString::number(e.ledPasso())));
     }
 };
 

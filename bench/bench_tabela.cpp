@@ -1,0 +1,367 @@
+// Runs every benchmark against the bare reference program, interleaved, and
+// prints one table of medians with their min and max.
+// ./bench_tabela [--rodadas N] [--inicios N]   (from ./truco.sh bench)
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace {
+
+using Relogio = std::chrono::steady_clock;
+
+struct Serie
+{
+    QList<double> v;
+    double mediana() const
+    {
+        QList<double> o = v;
+        std::sort(o.begin(), o.end());
+        const qsizetype n = o.size();
+        return n == 0 ? 0 : n % 2 ? o[n / 2] : (o[n / 2 - 1] + o[n / 2]) / 2;
+    }
+    double minimo() const { return v.isEmpty() ? 0 : *std::min_element(v.begin(), v.end()); }
+    double maximo() const { return v.isEmpty() ? 0 : *std::max_element(v.begin(), v.end()); }
+};
+
+[[noreturn]] void falha(const QString &por)
+{
+    std::fprintf(stderr, "bench_tabela: %s\n", qPrintable(por));
+    std::exit(1);
+}
+
+QString pastaBinarios;
+QProcessEnvironment ambienteGrafico;
+
+QString binario(const QString &nome)
+{
+    const QString caminho = pastaBinarios + QLatin1Char('/') + nome;
+    if (!QFileInfo(caminho).isExecutable())
+        falha(QStringLiteral("%1 is missing (build the benchmarks first)").arg(caminho));
+    return caminho;
+}
+
+// A display of our own, so that nothing else on the machine is drawn meanwhile.
+// -noreset: the game's own check of the display is a client that comes and goes.
+std::unique_ptr<QProcess> iniciaXvfb(QString &tela)
+{
+    for (int n = 80; n < 200; ++n) {
+        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            continue;
+        auto x = std::make_unique<QProcess>();
+        x->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        x->setStandardOutputFile(QProcess::nullDevice());
+        x->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
+                                          QStringLiteral("1700x1100x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                          QStringLiteral("-noreset")});
+        if (!x->waitForStarted(3000))
+            falha(QStringLiteral("Xvfb did not start"));
+        for (int i = 0; i < 100 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); ++i)
+            QThread::msleep(20);
+        if (x->state() != QProcess::Running)
+            continue;
+        tela = QStringLiteral(":%1").arg(n);
+        return x;
+    }
+    falha(QStringLiteral("no free display number"));
+}
+
+void encerra(QProcess &p)
+{
+    p.terminate();
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(3000);
+    }
+}
+
+// Starts a program that prints "pronto <steady_clock ns>" once its window is
+// up; returns the milliseconds from just before the start to that line.
+double inicia(QProcess &p, const QString &programa, const QStringList &args)
+{
+    p.setProcessEnvironment(ambienteGrafico);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setStandardErrorFile(QProcess::nullDevice());
+    const auto antes = Relogio::now();
+    p.start(programa, args);
+    if (!p.waitForStarted(5000))
+        falha(programa + QStringLiteral(" did not start"));
+    QByteArray saida;
+    while (!saida.contains('\n')) {
+        if (!p.waitForReadyRead(10000))
+            falha(programa + QStringLiteral(" never said it was ready"));
+        saida += p.readAllStandardOutput();
+    }
+    const QList<QByteArray> partes = saida.left(saida.indexOf('\n')).split(' ');
+    if (partes.size() != 2 || partes[0] != "pronto")
+        falha(programa + QStringLiteral(" printed: ") + QString::fromLocal8Bit(saida));
+    const qint64 ns = partes[1].toLongLong();
+    return double(ns - std::chrono::duration_cast<std::chrono::nanoseconds>(antes.time_since_epoch()).count()) / 1e6;
+}
+
+// Resident size in MB.
+double residente(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        falha(QStringLiteral("cannot read the status of %1").arg(pid));
+    for (const QByteArray &linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmRSS:"))
+            return linha.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// CPU time (ns) and voluntary context switches of every thread of a process:
+// a thread that sleeps and is woken again counts one switch.
+std::pair<double, double> consumo(qint64 pid)
+{
+    double ns = 0, trocas = 0;
+    const QDir tarefas(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &t : tarefas.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile sched(tarefas.filePath(t + QStringLiteral("/schedstat")));
+        if (sched.open(QIODevice::ReadOnly))
+            ns += sched.readAll().split(' ').first().toDouble();
+        QFile status(tarefas.filePath(t + QStringLiteral("/status")));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray &linha : status.readAll().split('\n'))
+                if (linha.startsWith("voluntary_ctxt_switches:"))
+                    trocas += linha.mid(24).trimmed().toDouble();
+    }
+    return {ns, trocas};
+}
+
+// Runs a program to its end and returns its "name value" lines.
+std::map<QString, double> figuras(const QString &programa, const QStringList &args, const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(programa, args);
+    if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        falha(programa + QStringLiteral(" failed"));
+    std::map<QString, double> r;
+    for (const QByteArray &linha : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> partes = linha.trimmed().split(' ');
+        if (partes.size() == 2)
+            r[QString::fromLatin1(partes[0])] = partes[1].toDouble();
+    }
+    return r;
+}
+
+QString programaPasta(const QTemporaryDir &base, const QString &nome, const QString &musica, const QString &construcao)
+{
+    const QString pasta = base.filePath(nome) + QLatin1Char('/');
+    for (const QString &sub : {QStringLiteral("Cartas"), QStringLiteral("Musicas")}) {
+        QDir().mkpath(pasta + sub);
+        const QDir origem(construcao + QLatin1Char('/') + sub);
+        for (const QString &arquivo : origem.entryList(QDir::Files))
+            QFile::copy(origem.filePath(arquivo), pasta + sub + QLatin1Char('/') + arquivo);
+    }
+    QFile ini(pasta + QStringLiteral("Truco.ini"));
+    if (!ini.open(QIODevice::WriteOnly))
+        falha(QStringLiteral("cannot write ") + ini.fileName());
+    ini.write("[Truco]\r\nMusica=" + musica.toLatin1() + "\r\nSom=1\r\n");
+    return pasta;
+}
+
+QString celula(const Serie &s, int casas)
+{
+    if (s.v.isEmpty())
+        return QStringLiteral("—");
+    return QStringLiteral("%1 (%2–%3)")
+        .arg(s.mediana(), 0, 'f', casas)
+        .arg(s.minimo(), 0, 'f', casas)
+        .arg(s.maximo(), 0, 'f', casas);
+}
+
+QString descricaoMaquina()
+{
+    QString cpu;
+    QFile info(QStringLiteral("/proc/cpuinfo"));
+    if (info.open(QIODevice::ReadOnly))
+        for (const QByteArray &linha : info.readAll().split('\n'))
+            if (linha.startsWith("model name")) {
+                cpu = QString::fromLatin1(linha.mid(linha.indexOf(':') + 1).trimmed());
+                break;
+            }
+    double memoria = 0;
+    QFile mem(QStringLiteral("/proc/meminfo"));
+    if (mem.open(QIODevice::ReadOnly))
+        memoria = mem.readLine().mid(9).trimmed().split(' ').first().toDouble() / 1048576.0;
+    return QStringLiteral("%1; %2 núcleos; %3 GiB; %4 %5; Qt %6")
+        .arg(cpu)
+        .arg(QThread::idealThreadCount())
+        .arg(memoria, 0, 'f', 1)
+        .arg(QSysInfo::prettyProductName(), QSysInfo::kernelVersion(), QString::fromLatin1(qVersion()));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    int rodadas = 5, inicios = 20;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--rodadas"))
+            rodadas = std::max(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--inicios"))
+            inicios = std::max(1, args[i + 1].toInt());
+    }
+    pastaBinarios = QCoreApplication::applicationDirPath();
+    const QString construcao = QDir(pastaBinarios + QStringLiteral("/..")).absolutePath();
+
+    QTemporaryDir base;
+    if (!base.isValid())
+        falha(QStringLiteral("no temporary folder"));
+    const QString semMusica = programaPasta(base, QStringLiteral("sem"), QStringLiteral("<Nenhuma>"), construcao);
+    const QString comMusica = programaPasta(base, QStringLiteral("com"), QStringLiteral("Peixe Vivo.Mid"), construcao);
+    // With no sound card, music plays into ALSA's null device.
+    QDir().mkpath(base.filePath(QStringLiteral("casa")));
+    QFile asound(base.filePath(QStringLiteral("casa/.asoundrc")));
+    if (!asound.open(QIODevice::WriteOnly))
+        falha(QStringLiteral("cannot write .asoundrc"));
+    asound.write("pcm.!default { type null }\n");
+    asound.close();
+    QDir().mkpath(base.filePath(QStringLiteral("run")));
+    QFile::setPermissions(base.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QString tela;
+    const std::unique_ptr<QProcess> xvfb = iniciaXvfb(tela);
+    ambienteGrafico = QProcessEnvironment::systemEnvironment();
+    ambienteGrafico.insert(QStringLiteral("DISPLAY"), tela);
+    ambienteGrafico.insert(QStringLiteral("HOME"), base.filePath(QStringLiteral("casa")));
+    ambienteGrafico.insert(QStringLiteral("XDG_RUNTIME_DIR"), base.filePath(QStringLiteral("run")));
+    ambienteGrafico.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    ambienteGrafico.remove(QStringLiteral("WAYLAND_DISPLAY"));
+
+    const QString jogo = binario(QStringLiteral("bench_inicio")), ref = binario(QStringLiteral("referencia"));
+    Serie inicioJogo, inicioRef, memJogo, memRef, memMusica, cpuJogo, cpuRef, acordaJogo, acordaRef;
+
+    std::fprintf(stderr, "início: %d vezes cada\n", inicios);
+    for (int i = 0; i < inicios; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const bool eJogo = (i + k) % 2 == 0;
+            QProcess p;
+            const double ms = eJogo ? inicia(p, jogo, {semMusica}) : inicia(p, ref, {});
+            (eJogo ? inicioJogo : inicioRef).v << ms;
+            encerra(p);
+        }
+    }
+
+    std::fprintf(stderr, "memória e repouso: %d rodadas de 3 s + 20 s\n", rodadas);
+    for (int i = 0; i < rodadas; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const bool eJogo = (i + k) % 2 == 0;
+            QProcess p;
+            eJogo ? inicia(p, jogo, {semMusica}) : inicia(p, ref, {});
+            QThread::sleep(3);
+            (eJogo ? memJogo : memRef).v << residente(p.processId());
+            const auto [ns0, t0] = consumo(p.processId());
+            const auto r0 = Relogio::now();
+            QThread::sleep(20);
+            const auto [ns1, t1] = consumo(p.processId());
+            const double s = std::chrono::duration<double>(Relogio::now() - r0).count();
+            (eJogo ? cpuJogo : cpuRef).v << 100.0 * (ns1 - ns0) / 1e9 / s;
+            (eJogo ? acordaJogo : acordaRef).v << (t1 - t0) / s;
+            encerra(p);
+        }
+        QProcess m;
+        inicia(m, jogo, {comMusica});
+        QThread::sleep(3);
+        memMusica.v << residente(m.processId());
+        encerra(m);
+    }
+
+    std::fprintf(stderr, "latência de jogada: %d rodadas de 1200 jogadas\n", rodadas);
+    Serie jog50, jog99;
+    for (int i = 0; i < rodadas; ++i) {
+        auto f = figuras(binario(QStringLiteral("bench_jogada")), {QStringLiteral("1200")}, ambienteGrafico);
+        jog50.v << f[QStringLiteral("jogada_p50_ms")];
+        jog99.v << f[QStringLiteral("jogada_p99_ms")];
+    }
+
+    std::fprintf(stderr, "fio: Google Benchmark, %d repetições\n", rodadas);
+    Serie fio;
+    {
+        QProcess p;
+        p.start(binario(QStringLiteral("bench_fio")),
+                {QStringLiteral("--benchmark_format=json"), QStringLiteral("--benchmark_repetitions=%1").arg(rodadas),
+                 QStringLiteral("--benchmark_filter=LeiturasDeSegmento")});
+        if (!p.waitForFinished(180000) || p.exitCode() != 0)
+            falha(QStringLiteral("bench_fio failed"));
+        const QJsonArray lista = QJsonDocument::fromJson(p.readAllStandardOutput()).object()[QLatin1String("benchmarks")].toArray();
+        for (const QJsonValue &b : lista)
+            if (b[QLatin1String("run_type")].toString() == QLatin1String("iteration"))
+                fio.v << b[QLatin1String("items_per_second")].toDouble() / 1e6;
+    }
+
+    std::fprintf(stderr, "enchente: %d rodadas de 10 s\n", rodadas);
+    Serie ledEnchente, entradaEnchente, linhasEnchente;
+    for (int i = 0; i < rodadas; ++i) {
+        QProcessEnvironment x = ambienteGrafico;
+        x.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        auto f = figuras(binario(QStringLiteral("bench_enchente")), {}, x);
+        ledEnchente.v << f[QStringLiteral("enchente_led_p99_ms")];
+        entradaEnchente.v << f[QStringLiteral("enchente_entrada_p99_ms")];
+        linhasEnchente.v << f[QStringLiteral("enchente_comandos")] / 10.0 / 1000.0;
+    }
+    encerra(*xvfb);
+
+    const auto sim = [](bool ok) { return ok ? QStringLiteral("sim") : QStringLiteral("**não**"); };
+    struct Linha
+    {
+        QString medida;
+        QString jogo, referencia, limite, cumpre;
+    };
+    const double refInicio = inicioRef.mediana(), refMem = memRef.mediana();
+    const QList<Linha> linhas = {
+        {QStringLiteral("Início até a janela pronta (ms)"), celula(inicioJogo, 1), celula(inicioRef, 1),
+         QStringLiteral("≤ 1,5 × referência (%1)").arg(1.5 * refInicio, 0, 'f', 1), sim(inicioJogo.mediana() <= 1.5 * refInicio)},
+        {QStringLiteral("Memória residente 3 s após o início, sem música (MB)"), celula(memJogo, 1), celula(memRef, 1),
+         QStringLiteral("≤ referência + 15 (%1)").arg(refMem + 15, 0, 'f', 1), sim(memJogo.mediana() <= refMem + 15)},
+        {QStringLiteral("Memória residente, tocando MIDI (MB)"), celula(memMusica, 1), celula(memRef, 1),
+         QStringLiteral("≤ referência + 40 (%1)").arg(refMem + 40, 0, 'f', 1), sim(memMusica.mediana() <= refMem + 40)},
+        {QStringLiteral("Repouso: CPU de um núcleo, LEDs animando (%)"), celula(cpuJogo, 2), celula(cpuRef, 2),
+         QStringLiteral("≤ 0,5"), sim(cpuJogo.mediana() <= 0.5)},
+        {QStringLiteral("Repouso: despertares por segundo"), celula(acordaJogo, 1), celula(acordaRef, 1), QStringLiteral("—"),
+         QStringLiteral("—")},
+        {QStringLiteral("Jogada: clique até a carta na mesa do outro, p50 (ms)"), celula(jog50, 2), QStringLiteral("—"),
+         QStringLiteral("—"), QStringLiteral("—")},
+        {QStringLiteral("Jogada: clique até a carta na mesa do outro, p99 (ms)"), celula(jog99, 2), QStringLiteral("—"),
+         QStringLiteral("≤ 2"), sim(jog99.mediana() <= 2)},
+        {QStringLiteral("Fio: enquadramento e despacho (milhões de comandos/s)"), celula(fio, 2), QStringLiteral("—"),
+         QStringLiteral("≥ 2"), sim(fio.mediana() >= 2)},
+        {QStringLiteral("Enchente de chat: atraso do timer dos LEDs, p99 (ms)"), celula(ledEnchente, 1), QStringLiteral("—"),
+         QStringLiteral("≤ 50"), sim(ledEnchente.mediana() <= 50)},
+        {QStringLiteral("Enchente de chat: espera de um evento de entrada, p99 (ms)"), celula(entradaEnchente, 1),
+         QStringLiteral("—"), QStringLiteral("≤ 100"), sim(entradaEnchente.mediana() <= 100)},
+        {QStringLiteral("Enchente de chat: linhas tratadas (mil/s)"), celula(linhasEnchente, 0), QStringLiteral("—"),
+         QStringLiteral("—"), QStringLiteral("—")},
+    };
+
+    std::printf("Máquina: %s\n", qPrintable(descricaoMaquina()));
+    std::printf("Data: %s; %d inícios de cada, %d rodadas das demais medidas\n\n",
+                qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)), inicios, rodadas);
+    std::printf("| Medida | Truco: mediana (mín–máx) | Referência: mediana (mín–máx) | Limite | Cumpre |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (const Linha &l : linhas)
+        std::printf("| %s | %s | %s | %s | %s |\n", qPrintable(l.medida), qPrintable(l.jogo), qPrintable(l.referencia),
+                    qPrintable(l.limite), qPrintable(l.cumpre));
+    return 0;
+}
