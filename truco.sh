@@ -158,7 +158,8 @@ case "${1:-}" in
     fuzz "${2:-60}"
     ;;
   bench)
-    compila bench
+    # Only the table goes to standard output.
+    compila bench >&2
     "$PASTA/bench/bench_tabela" | tee "$PASTA/benchmarks.md"
     echo "Tabela gravada em / Table written to $PASTA/benchmarks.md" >&2
     ;;

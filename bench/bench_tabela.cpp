@@ -355,8 +355,8 @@ int main(int argc, char *argv[])
          QStringLiteral("—"), QStringLiteral("—")},
     };
 
-    std::printf("Máquina: %s\n", qPrintable(descricaoMaquina()));
-    std::printf("Data: %s; %d inícios de cada, %d rodadas das demais medidas\n\n",
+    std::printf("- Máquina: %s\n", qPrintable(descricaoMaquina()));
+    std::printf("- Data: %s; %d inícios de cada, %d rodadas das demais medidas\n\n",
                 qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)), inicios, rodadas);
     std::printf("| Medida | Truco: mediana (mín–máx) | Referência: mediana (mín–máx) | Limite | Cumpre |\n");
     std::printf("|---|---|---|---|---|\n");
