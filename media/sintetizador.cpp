@@ -13,35 +13,41 @@
 namespace som {
 namespace {
 
+// Every function of FluidSynth the program calls, named once.
+#define TRUCO_FUNCOES_FLUIDSYNTH(F) \
+    F(delete_fluid_audio_driver) \
+    F(delete_fluid_file_renderer) \
+    F(delete_fluid_player) \
+    F(delete_fluid_settings) \
+    F(delete_fluid_synth) \
+    F(fluid_file_renderer_process_block) \
+    F(fluid_player_add) \
+    F(fluid_player_get_status) \
+    F(fluid_player_join) \
+    F(fluid_player_play) \
+    F(fluid_player_stop) \
+    F(fluid_set_log_function) \
+    F(fluid_settings_foreach_option) \
+    F(fluid_settings_getint) \
+    F(fluid_settings_getnum) \
+    F(fluid_settings_setstr) \
+    F(fluid_synth_all_sounds_off) \
+    F(fluid_synth_sfload) \
+    F(fluid_synth_system_reset) \
+    F(fluid_synth_write_s16) \
+    F(new_fluid_audio_driver) \
+    F(new_fluid_file_renderer) \
+    F(new_fluid_player) \
+    F(new_fluid_settings) \
+    F(new_fluid_synth)
+
 // FluidSynth and the sound libraries it needs take a while to load: they are
 // loaded the first time music is opened, not when the program starts.
 struct FluidSynth
 {
-    decltype(&::delete_fluid_audio_driver) delete_fluid_audio_driver;
-    decltype(&::delete_fluid_file_renderer) delete_fluid_file_renderer;
-    decltype(&::delete_fluid_player) delete_fluid_player;
-    decltype(&::delete_fluid_settings) delete_fluid_settings;
-    decltype(&::delete_fluid_synth) delete_fluid_synth;
-    decltype(&::fluid_file_renderer_process_block) fluid_file_renderer_process_block;
-    decltype(&::fluid_player_add) fluid_player_add;
-    decltype(&::fluid_player_get_status) fluid_player_get_status;
-    decltype(&::fluid_player_join) fluid_player_join;
-    decltype(&::fluid_player_play) fluid_player_play;
-    decltype(&::fluid_player_stop) fluid_player_stop;
-    decltype(&::fluid_set_log_function) fluid_set_log_function;
-    decltype(&::fluid_settings_foreach_option) fluid_settings_foreach_option;
-    decltype(&::fluid_settings_getint) fluid_settings_getint;
-    decltype(&::fluid_settings_getnum) fluid_settings_getnum;
-    decltype(&::fluid_settings_setstr) fluid_settings_setstr;
-    decltype(&::fluid_synth_all_sounds_off) fluid_synth_all_sounds_off;
-    decltype(&::fluid_synth_sfload) fluid_synth_sfload;
-    decltype(&::fluid_synth_system_reset) fluid_synth_system_reset;
-    decltype(&::fluid_synth_write_s16) fluid_synth_write_s16;
-    decltype(&::new_fluid_audio_driver) new_fluid_audio_driver;
-    decltype(&::new_fluid_file_renderer) new_fluid_file_renderer;
-    decltype(&::new_fluid_player) new_fluid_player;
-    decltype(&::new_fluid_settings) new_fluid_settings;
-    decltype(&::new_fluid_synth) new_fluid_synth;
+#define TRUCO_CAMPO(nome) decltype(&::nome) nome;
+    TRUCO_FUNCOES_FLUIDSYNTH(TRUCO_CAMPO)
+#undef TRUCO_CAMPO
 };
 
 const FluidSynth &fs()
@@ -61,38 +67,15 @@ const FluidSynth &fs()
             funcao = reinterpret_cast<std::remove_reference_t<decltype(funcao)>>(biblioteca.resolve(nome));
             ok = ok && funcao;
         };
-        liga(b.delete_fluid_audio_driver, "delete_fluid_audio_driver");
-        liga(b.delete_fluid_file_renderer, "delete_fluid_file_renderer");
-        liga(b.delete_fluid_player, "delete_fluid_player");
-        liga(b.delete_fluid_settings, "delete_fluid_settings");
-        liga(b.delete_fluid_synth, "delete_fluid_synth");
-        liga(b.fluid_file_renderer_process_block, "fluid_file_renderer_process_block");
-        liga(b.fluid_player_add, "fluid_player_add");
-        liga(b.fluid_player_get_status, "fluid_player_get_status");
-        liga(b.fluid_player_join, "fluid_player_join");
-        liga(b.fluid_player_play, "fluid_player_play");
-        liga(b.fluid_player_stop, "fluid_player_stop");
-        liga(b.fluid_set_log_function, "fluid_set_log_function");
-        liga(b.fluid_settings_foreach_option, "fluid_settings_foreach_option");
-        liga(b.fluid_settings_getint, "fluid_settings_getint");
-        liga(b.fluid_settings_getnum, "fluid_settings_getnum");
-        liga(b.fluid_settings_setstr, "fluid_settings_setstr");
-        liga(b.fluid_synth_all_sounds_off, "fluid_synth_all_sounds_off");
-        liga(b.fluid_synth_sfload, "fluid_synth_sfload");
-        liga(b.fluid_synth_system_reset, "fluid_synth_system_reset");
-        liga(b.fluid_synth_write_s16, "fluid_synth_write_s16");
-        liga(b.new_fluid_audio_driver, "new_fluid_audio_driver");
-        liga(b.new_fluid_file_renderer, "new_fluid_file_renderer");
-        liga(b.new_fluid_player, "new_fluid_player");
-        liga(b.new_fluid_settings, "new_fluid_settings");
-        liga(b.new_fluid_synth, "new_fluid_synth");
+#define TRUCO_LIGA(nome) liga(b.nome, #nome);
+        TRUCO_FUNCOES_FLUIDSYNTH(TRUCO_LIGA)
+#undef TRUCO_LIGA
         return ok ? std::optional<FluidSynth>(b) : std::nullopt;
     }();
     if (!carregada)
         throw EMCIDeviceError(QStringLiteral("Não foi possível carregar o FluidSynth.").toStdString());
     return *carregada;
 }
-
 
 // FluidSynth reports failures through its log. The program shows them and
 // never logs: errors raised on this thread during a call are kept for the
