@@ -4,8 +4,7 @@
 // connection, protocol and chat (net/), decorations and media (media/).
 
 #include "app/ambiente.h"
-#include "game/cartas.h"
-#include "game/regras.h"
+#include "game/partida.h"
 #include "media/temporizador.h"
 #include "net/protocolo.h"
 
@@ -41,13 +40,6 @@ class TfrmConfigura;
 class TfrmCorta;
 class TfrmSobre;
 class TfrmTruco;
-
-struct TJogadaMesa
-{
-    QString Carta;         // "Encobre" for a card played face down
-    QString Jogador;       // nickname, kept whole
-    bool Proprio = false;  // put down by this copy's player
-};
 
 // A list of same-sized images, addressed by index.
 struct TImageList
@@ -235,17 +227,15 @@ private:
     bool teclaDaMesa(const QKeyEvent *tecla);
     void comecaMao();
     void zeraFlagsDaMao();
-    bool cartaDoBaralho(const QString &nome) const;
+    void lePlacarDaMesa();
     void mostraCarta(TImage *imagem, const QString &carta);
     void mostraMaoPropria();
     void enviaDistribuicao();
     TImage *slotMesa(int rodada, int jogada) const;
     QLabel *linhaRodada(int rodada) const;
     QString legenda(regras::Lado lado) const;
-    regras::Nivel nivel() const;
-    void marcaNivel(regras::Nivel n);
     void jogaPropria(int slot);
-    void jogaOponente(int slot, bool encoberta);
+    void jogaOponente(int slot, bool encoberta, const QString &nome = {});
     void recebeZeraPlacar();
     void recebeCortaBaralho();
     void recebeCortoBaralho();
@@ -293,30 +283,12 @@ private:
     bool FAtivado = false;
     QRandomGenerator FAleatorio;               // deals and the random music choice
 
-    // Game state
+    // The match: deal, tricks, ladder and scores.
+    TPartida FPartida;
     QString FApelidoOponente;
-    bool FAmarrou = false;
     qint32 FLedFase = 1;
     qint32 FLedPasso = 0;
     bool FIdentificado = false;
-    bool FJoguei = false;
-    bool FCorteLocal = false;
-    bool FEncobrir = false;
-    bool FTruco = false;
-    bool FSeis = false;
-    bool FNove = false;
-    bool FDoze = false;
-    bool FTrucando = false;
-    bool FJaTrucou = false;
-    bool FCorreu = false;
-    cartas::TabelaNomes FNomeCarta;
-    cartas::TabelaValores FValorCarta{};
-    std::array<QString, 4> FMinhasCartas;      // slots 1..3
-    std::array<QString, 4> FCartasOponente;    // slots 1..3
-    QString FTombo;
-    qint32 FJogada = 1;
-    qint32 FRodada = 1;
-    std::array<TJogadaMesa, 3> FMesa;          // [1] first card, [2] second
     std::unique_ptr<TIniFile> FIni;
     qint32 FPersonagem = 1;
     qint32 FBaralho = 1;
@@ -326,19 +298,8 @@ private:
     QString FPastaPrograma;
     bool FSom = true;
 
-    // Results held apart from their captions, so that no nickname reads as a tie.
-    std::array<regras::Lado, 3> FVazas{};
-    regras::Lado FResultadoMao = regras::Lado::Nenhum;
-    std::array<bool, 4> FOponenteJogou{};     // slots 1..3 the opponent has put down
-    bool FMaoEmJogo = false;                  // dealt and not decided yet
-    bool FAguardandoCorte = false;            // server: the client was asked to cut
-    // Turn messages still to come for tricks this copy took with the second
-    // card; they answer nothing and are dropped, even after the next hand start.
-    int FSuaVezAtrasadas = 0;
     // Bumped by every reset: work begun for an earlier connection is dropped.
     quint64 FGeracaoConexao = 0;
-    // Bumped at every hand start, hand end and reset: a dialog's late answer is dropped.
-    quint64 FGeracaoMao = 0;
 
     // Network plumbing: bytes are framed in the read slot; commands and
     // connection events wait in one queue, in arrival order, drained in slices.

@@ -239,7 +239,7 @@ void TfrmPrincipal::btnConectarClick()
 void TfrmPrincipal::anulaConexao()
 {
     ++FGeracaoConexao;
-    FSuaVezAtrasadas = 0;
+    FPartida.anula();
     fechaDialogosDoJogo();
 }
 
@@ -248,6 +248,7 @@ void TfrmPrincipal::resetaMesa(const QString &estado)
     anulaConexao();
     comecaMao();
     UDFoto->setEnabled(true);
+    FPartida.zeraPlacar();
     lblPontos1->setText(QStringLiteral("00"));
     lblPontos2->setText(QStringLiteral("00"));
     SB->setTexto(0, estado);
@@ -331,8 +332,7 @@ void TfrmPrincipal::ServidorClientError(QTcpSocket *socket, QAbstractSocket::Soc
     FIdentificado = false;
     // The hand stays on the table but is over: nothing more of it can apply.
     anulaConexao();
-    FMaoEmJogo = false;
-    ++FGeracaoMao;
+    FPartida.encerraSemPontos();
     // Closed, so that the next client to connect is the one the server talks to.
     FConexoes.removeOne(socket);
     descartaConexao(socket, FEnquadradores);
@@ -509,13 +509,10 @@ void TfrmPrincipal::despachaComando(protocolo::Papel papel, const QString &coman
         recebeTombo(c.carga);
         break;
     case Comando::JogaCarta1:
-        opCarta1Click();
-        break;
     case Comando::JogaCarta2:
-        opCarta2Click();
-        break;
     case Comando::JogaCarta3:
-        opCarta3Click();
+        // The card named must be the one dealt to that slot.
+        jogaOponente(int(c.comando) - int(Comando::JogaCarta1) + 1, false, c.carga);
         break;
     case Comando::EncobreCt1:
     case Comando::EncobreCt2:
