@@ -199,7 +199,8 @@ Recusa TPartida::podeJogar(Assento quem, int slot, bool encoberta, const QString
         return Recusa::SemMao;
     if (FJogou[quem][slot])
         return Recusa::CartaJogada;
-    if (FVez != quem)
+    // Nobody plays while a raise waits for its answer.
+    if (FVez != quem || FApostaPendente != Nivel::Nenhum)
         return Recusa::ForaDaVez;
     if (encoberta && FRodada == 1)
         return Recusa::EncobertaNaPrimeira;
