@@ -157,8 +157,15 @@ void TfrmPrincipal::recebeCarta(bool propria, int slot, const QString &carga)
 
 void TfrmPrincipal::recebeTombo(const QString &carga)
 {
-    if (FPartida.podeReceberTombo(carga) != Recusa::Aceita)
+    switch (FPartida.podeReceberTombo(carga)) {
+    case Recusa::Aceita:
+        break;
+    case Recusa::Distribuicao:
+        FPartida.descartaDistribuicao();
         return;
+    default:
+        return;
+    }
     FPartida.recebeTombo(carga);
     mostraMaoPropria();
     CarregaCartas();

@@ -127,7 +127,7 @@ Recusa TPartida::podeReceberCarta(const QString &nome) const
 
 void TPartida::recebeCarta(bool propria, int slot, const QString &nome)
 {
-    (propria ? FMinhasCartas : FCartasOponente)[slot] = nome;
+    (propria ? FMinhasRecebidas : FOponenteRecebidas)[slot] = nome;
 }
 
 Recusa TPartida::podeReceberTombo(const QString &nome) const
@@ -138,7 +138,7 @@ Recusa TPartida::podeReceberTombo(const QString &nome) const
         return Recusa::MaoEmCurso;
     // Seven different cards; a slot never dealt stays empty.
     QStringList vistas{nome};
-    for (const auto *mao : {&FMinhasCartas, &FCartasOponente}) {
+    for (const auto *mao : {&FMinhasRecebidas, &FOponenteRecebidas}) {
         for (int i = 1; i <= 3; ++i) {
             const QString &c = (*mao)[i];
             if (c.isEmpty())
@@ -151,8 +151,16 @@ Recusa TPartida::podeReceberTombo(const QString &nome) const
     return Recusa::Aceita;
 }
 
+void TPartida::descartaDistribuicao()
+{
+    FMinhasRecebidas = FMinhasCartas;
+    FOponenteRecebidas = FCartasOponente;
+}
+
 void TPartida::recebeTombo(const QString &nome)
 {
+    FMinhasCartas = FMinhasRecebidas;
+    FCartasOponente = FOponenteRecebidas;
     FTombo = nome;
     comecaMao();
 }

@@ -99,6 +99,7 @@ public:
     Recusa podeReceberCarta(const QString &nome) const;
     void recebeCarta(bool propria, int slot, const QString &nome);
     Recusa podeReceberTombo(const QString &nome) const;
+    void descartaDistribuicao();
     // The turned card starts the hand; once the board shows it, abreMaoRecebida opens it.
     void recebeTombo(const QString &nome);
     void abreMaoRecebida();
@@ -180,6 +181,8 @@ private:
     cartas::TabelaValores FValorCarta{};
     std::array<QString, 4> FMinhasCartas;      // slots 1..3
     std::array<QString, 4> FCartasOponente;    // slots 1..3
+    // Client: the deal as it arrives, taken whole with its turned card or dropped whole.
+    std::array<QString, 4> FMinhasRecebidas, FOponenteRecebidas;
     QString FTombo;
     bool FCorteLocal = false;                  // dealer: its own player cuts the next hand
     bool FAguardandoCorte = false;             // dealer: the client was asked to cut
