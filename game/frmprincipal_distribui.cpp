@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <stdexcept>
 
+using protocolo::Comando;
+
 void TfrmPrincipal::mostraCarta(TImage *imagem, const QString &carta)
 {
     const QString arquivo = FPastaPrograma + QStringLiteral("Cartas/") + cartas::arquivoCarta(carta);
@@ -43,17 +45,17 @@ void TfrmPrincipal::zeraFlagsDaMao()
 void TfrmPrincipal::enviaDistribuicao()
 {
     for (int i = 1; i <= 3; ++i)
-        EnviaComando(QStringLiteral("suaCarta%1;").arg(i) + FPartida.carta(seguinte(Local), i));
+        EnviaComando(protocolo::comando(protocolo::doSlot(Comando::SuaCarta1, i), FPartida.carta(seguinte(Local), i)));
     for (int i = 1; i <= 3; ++i)
-        EnviaComando(QStringLiteral("opCarta%1;").arg(i) + FPartida.carta(Local, i));
-    EnviaComando(QStringLiteral("Tombo;") + FPartida.tombo());
+        EnviaComando(protocolo::comando(protocolo::doSlot(Comando::OpCarta1, i), FPartida.carta(Local, i)));
+    EnviaComando(protocolo::comando(Comando::Tombo, FPartida.tombo()));
 }
 
 void TfrmPrincipal::btnNovoJogoClick()
 {
     lePlacarDaMesa();
     if (FPartida.partidaAcabou()) {
-        EnviaComando(QStringLiteral("ZeraPlacar;"));
+        EnviaComando(protocolo::comando(Comando::ZeraPlacar));
         FPartida.zeraPlacar();
         lblPontos1->setText(QStringLiteral("00"));
         lblPontos2->setText(QStringLiteral("00"));
@@ -76,11 +78,11 @@ void TfrmPrincipal::btnNovoJogoClick()
         // Whoever did not cut leads: here the client.
         FPartida.abreMao(seguinte(Local));
         enviaDistribuicao();
-        EnviaComando(QStringLiteral("CortoBaralho;"));
+        EnviaComando(protocolo::comando(Comando::CortoBaralho));
     } else {
         FPartida.alternaCorte();
         SB->setTexto(2, QStringLiteral("Aguardando Corte no Baralho..."));
-        EnviaComando(QStringLiteral("CortaBaralho;"));
+        EnviaComando(protocolo::comando(Comando::CortaBaralho));
         FPartida.aguardaCorte();
     }
 
@@ -113,7 +115,7 @@ void TfrmPrincipal::recebeCortoBaralho()
         btnEncobre->setEnabled(false);
         zeraFlagsDaMao();
         FPartida.abreMao(Local);
-        EnviaComando(QStringLiteral("Vortexa_91;Forever"));
+        EnviaComando(protocolo::MarcaCorte);
         enviaDistribuicao();
         TravaJogo(false);
         LedTruco();
@@ -143,7 +145,7 @@ void TfrmPrincipal::recebeCortaBaralho()
     frmCorta->exec();
     if (conexao == FGeracaoConexao) {
         FPartida.cortou();
-        EnviaComando(QStringLiteral("CortoBaralho;"));
+        EnviaComando(protocolo::comando(Comando::CortoBaralho));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+using protocolo::Comando;
 using regras::Lado;
 
 void TfrmPrincipal::ligaSinaisJogo()
@@ -82,11 +83,11 @@ void TfrmPrincipal::jogaPropria(int slot)
     SB->setTexto(2, QString());
     if (FPartida.encobrir()) {
         btnEncobreClick();
-        EnviaComando(QStringLiteral("EncobreCt%1;").arg(slot));
+        EnviaComando(protocolo::comando(protocolo::doSlot(Comando::EncobreCt1, slot)));
         EncobreCarta(FApelido, true);
     } else {
         const QString carta = FPartida.carta(Local, slot);
-        EnviaComando(QStringLiteral("JogaCarta%1;").arg(slot) + carta);
+        EnviaComando(protocolo::comando(protocolo::doSlot(Comando::JogaCarta1, slot), carta));
         JogaCarta(carta, FApelido, true);
     }
     imagem->hide();
@@ -149,7 +150,7 @@ void TfrmPrincipal::CalcPosicao()
     const TPartida::Posicao p = FPartida.CalcPosicao();
     if (!p.fechou) {
         if (p.passaVez) {
-            EnviaComando(QStringLiteral("SuaVez;"));
+            EnviaComando(protocolo::comando(Comando::SuaVez));
             TravaJogo(true);
         }
         return;
@@ -164,7 +165,7 @@ void TfrmPrincipal::CalcPosicao()
 
     linhaRodada(rodada)->setText(legenda(p.vencedor));
     if (p.vencedor == Lado::Oponente) {
-        EnviaComando(QStringLiteral("SuaVez;"));
+        EnviaComando(protocolo::comando(Comando::SuaVez));
         TravaJogo(true);
     } else if (p.vencedor == Lado::Amarro) {
         // Whoever led the tied trick leads again.

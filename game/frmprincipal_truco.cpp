@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+using protocolo::Comando;
 using regras::Lado;
 using regras::Nivel;
 
@@ -46,7 +47,7 @@ void TfrmPrincipal::btnCorrerClick()
     if (!FPartida.maoEmJogo())
         return;
     SB->setTexto(2, QString());
-    EnviaComando(QStringLiteral("Correu;"));
+    EnviaComando(protocolo::comando(Comando::Correu));
     TravaJogo(true);
     FPartida.Corre(Local);
     lblResultado->setText(FApelidoOponente);

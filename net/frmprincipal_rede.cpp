@@ -355,7 +355,7 @@ void TfrmPrincipal::ServidorClientDisconnect(QTcpSocket *socket)
 
 void TfrmPrincipal::enviaIdentificacao(QTcpSocket *socket)
 {
-    socket->write(protocolo::codificaComando(protocolo::PalavraIdentificacao + QLatin1Char(';')));
+    socket->write(protocolo::codificaComando(protocolo::identificacao()));
 }
 
 void TfrmPrincipal::EnviaComando(const QString &texto)
@@ -498,12 +498,12 @@ void TfrmPrincipal::despachaComando(protocolo::Papel papel, const QString &coman
     case Comando::SuaCarta1:
     case Comando::SuaCarta2:
     case Comando::SuaCarta3:
-        recebeCarta(true, int(c.comando) - int(Comando::SuaCarta1) + 1, c.carga);
+        recebeCarta(true, protocolo::slotDe(Comando::SuaCarta1, c.comando), c.carga);
         break;
     case Comando::OpCarta1:
     case Comando::OpCarta2:
     case Comando::OpCarta3:
-        recebeCarta(false, int(c.comando) - int(Comando::OpCarta1) + 1, c.carga);
+        recebeCarta(false, protocolo::slotDe(Comando::OpCarta1, c.comando), c.carga);
         break;
     case Comando::Tombo:
         recebeTombo(c.carga);
@@ -512,12 +512,12 @@ void TfrmPrincipal::despachaComando(protocolo::Papel papel, const QString &coman
     case Comando::JogaCarta2:
     case Comando::JogaCarta3:
         // The card named must be the one dealt to that slot.
-        jogaOponente(int(c.comando) - int(Comando::JogaCarta1) + 1, false, c.carga);
+        jogaOponente(protocolo::slotDe(Comando::JogaCarta1, c.comando), false, c.carga);
         break;
     case Comando::EncobreCt1:
     case Comando::EncobreCt2:
     case Comando::EncobreCt3:
-        jogaOponente(int(c.comando) - int(Comando::EncobreCt1) + 1, true);
+        jogaOponente(protocolo::slotDe(Comando::EncobreCt1, c.comando), true);
         break;
     case Comando::Correu:
         recebeCorreu();
@@ -574,8 +574,8 @@ void TfrmPrincipal::passosIdentificacao()
     FIdentificado = true;
     if (!papelServidor())
         btnNovoJogo->setEnabled(false);
-    EnviaComando(QStringLiteral("Perso;") + QString::number(FPersonagem));
-    EnviaComando(QStringLiteral("Apelido;") + FApelido);
+    EnviaComando(protocolo::comando(protocolo::Comando::Perso, QString::number(FPersonagem)));
+    EnviaComando(protocolo::comando(protocolo::Comando::Apelido, FApelido));
     if (papelServidor())
         btnNovoJogo->setEnabled(true);
 }
@@ -639,7 +639,7 @@ bool TfrmPrincipal::txtChatKeyPress(QChar tecla)
     if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() <= 32; }))
         return false;
     Chat1->appendPlainText(protocolo::linhaVisivel(QStringLiteral("> ") + texto));
-    EnviaComando((papelServidor() ? QStringLiteral("Chat1;") : QStringLiteral("Chat1;> ")) + texto);
+    EnviaComando(protocolo::comando(protocolo::Comando::Chat1, (papelServidor() ? QString() : QStringLiteral("> ")) + texto));
     txtChat->clear();
     return true;
 }

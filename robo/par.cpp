@@ -47,7 +47,7 @@ void ParRobo::conecta(const QHostAddress &endereco, quint16 porta)
     auto *s = new QTcpSocket(this);
     liga(s);
     connect(s, &QTcpSocket::connected, this, [this] {
-        envia(protocolo::PalavraIdentificacao + QLatin1Char(';'));
+        envia(protocolo::identificacao());
     });
     connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError) {
         if (s->state() != QAbstractSocket::ConnectedState)
@@ -68,7 +68,7 @@ bool ParRobo::escuta(const QHostAddress &endereco, quint16 porta)
                 continue;
             }
             liga(s);
-            envia(protocolo::PalavraIdentificacao + QLatin1Char(';'));
+            envia(protocolo::identificacao());
         }
     });
     return FServidor->listen(endereco, porta);
@@ -136,7 +136,7 @@ void ParRobo::fala(const QStringList &frases)
     std::uniform_int_distribution<int> d(0, int(frases.size()) - 1);
     const QString linha = frases[d(FGerador)];
     // The client's lines travel with the mark the board's client puts on them.
-    envia(QStringLiteral("Chat1;") + (FPapel == protocolo::Papel::Cliente ? QStringLiteral("> ") : QString()) + linha);
+    envia(protocolo::comando(Comando::Chat1, (FPapel == protocolo::Papel::Cliente ? QStringLiteral("> ") : QString()) + linha));
 }
 
 int ParRobo::espera()
@@ -155,8 +155,8 @@ void ParRobo::despacha(const QString &comando)
             return;
         }
         FIdentificado = true;
-        envia(QStringLiteral("Perso;") + QString::number(FOpcoes.personagem));
-        envia(QStringLiteral("Apelido;") + FOpcoes.apelido);
+        envia(protocolo::comando(Comando::Perso, QString::number(FOpcoes.personagem)));
+        envia(protocolo::comando(Comando::Apelido, FOpcoes.apelido));
         if (FPapel == protocolo::Papel::Servidor) {
             const quint64 g = FGeracao;
             QTimer::singleShot(espera(), this, [this, g] {
@@ -190,7 +190,7 @@ void ParRobo::despacha(const QString &comando)
         if (!i)
             return;
         const bool propria = c.comando <= Comando::SuaCarta3;
-        const int slot = int(c.comando) - int(propria ? Comando::SuaCarta1 : Comando::OpCarta1);
+        const int slot = protocolo::slotDe(propria ? Comando::SuaCarta1 : Comando::OpCarta1, c.comando) - 1;
         FRecebidas[2 * slot + (propria ? 0 : 1)] = i;
         return;
     }
@@ -212,7 +212,7 @@ void ParRobo::despacha(const QString &comando)
         const quint64 g = FGeracao;
         QTimer::singleShot(espera(), this, [this, g] {
             if (g == FGeracao)
-                envia(QStringLiteral("CortoBaralho;"));
+                envia(protocolo::comando(Comando::CortoBaralho));
         });
         return;
     }
@@ -231,26 +231,26 @@ void ParRobo::despacha(const QString &comando)
     case Comando::JogaCarta2:
     case Comando::JogaCarta3:
         if (emJogo)
-            jogaCarta(1, int(c.comando) - int(Comando::JogaCarta1), false);
+            jogaCarta(1, protocolo::slotDe(Comando::JogaCarta1, c.comando) - 1, false);
         return;
     case Comando::EncobreCt1:
     case Comando::EncobreCt2:
     case Comando::EncobreCt3:
         if (emJogo)
-            jogaCarta(1, int(c.comando) - int(Comando::EncobreCt1), true);
+            jogaCarta(1, protocolo::slotDe(Comando::EncobreCt1, c.comando) - 1, true);
         return;
     case Comando::Truco:
     case Comando::Seis:
     case Comando::Nove:
     case Comando::Doze:
         if (emJogo)
-            aposta(1, regras::Nivel(int(c.comando) - int(Comando::Truco) + 1));
+            aposta(1, regras::Nivel(protocolo::slotDe(Comando::Truco, c.comando)));
         return;
     case Comando::AceitoTruco:
     case Comando::AceitoSeis:
     case Comando::AceitoNove:
     case Comando::AceitoDoze:
-        if (emJogo && FMao->aposta() == regras::Nivel(int(c.comando) - int(Comando::AceitoTruco) + 1)
+        if (emJogo && FMao->aposta() == regras::Nivel(protocolo::slotDe(Comando::AceitoTruco, c.comando))
             && FMao->aplica(1, {Tipo::Aceitar}))
             agenda();
         return;
@@ -277,15 +277,16 @@ void ParRobo::jogaCarta(int jogador, int slot, bool encoberta)
     if (!FMao->valida(jogador, a))
         return;   // a card the hand cannot take
     if (jogador == 0) {
-        envia(encoberta ? QStringLiteral("EncobreCt%1;").arg(slot + 1)
-                        : QStringLiteral("JogaCarta%1;").arg(slot + 1) + cartas::nomeCarta(FMao->carta(0, slot)));
+        envia(encoberta ? protocolo::comando(protocolo::doSlot(Comando::EncobreCt1, slot + 1))
+                        : protocolo::comando(protocolo::doSlot(Comando::JogaCarta1, slot + 1),
+                                             cartas::nomeCarta(FMao->carta(0, slot))));
     }
     FMao->aplica(jogador, a);
     // The board's turn messages: after an own first card, and to the peer
     // whenever it took the trick (it counts on that one even when its own
     // second card took it).
     if (primeira ? jogador == 0 : FMao->vencedorUltimaVaza() == 1)
-        envia(QStringLiteral("SuaVez;"));
+        envia(protocolo::comando(Comando::SuaVez));
     if (FMao->acabou())
         fimDeMao();
     else
@@ -342,7 +343,7 @@ void ParRobo::age()
         agenda();
         return;
     case Tipo::Correr:
-        envia(QStringLiteral("Correu;"));
+        envia(protocolo::comando(Comando::Correu));
         FMao->aplica(0, a);
         fimDeMao();
         return;
@@ -386,7 +387,7 @@ void ParRobo::novaMao()
         return;
     ++FGeracao;
     if (FPontos[0] >= regras::PontosPartida || FPontos[1] >= regras::PontosPartida) {
-        envia(QStringLiteral("ZeraPlacar;"));
+        envia(protocolo::comando(Comando::ZeraPlacar));
         FPontos = {0, 0};
     }
     // Seat 0 is this server's player, as in the board's deal.
@@ -395,23 +396,23 @@ void ParRobo::novaMao()
     if (FCorteLocal) {
         FCorteLocal = false;
         enviaDistribuicao(false);
-        envia(QStringLiteral("CortoBaralho;"));
+        envia(protocolo::comando(Comando::CortoBaralho));
     } else {
         FCorteLocal = true;
         FAguardaCorte = true;
-        envia(QStringLiteral("CortaBaralho;"));
+        envia(protocolo::comando(Comando::CortaBaralho));
     }
 }
 
 void ParRobo::enviaDistribuicao(bool comMarcador)
 {
     if (comMarcador)
-        envia(QStringLiteral("Vortexa_91;Forever"));
+        envia(protocolo::MarcaCorte);
     for (int i = 0; i < 3; ++i)
-        envia(QStringLiteral("suaCarta%1;").arg(i + 1) + cartas::nomeCarta(FRecebidas[2 * i + 1]));
+        envia(protocolo::comando(protocolo::doSlot(Comando::SuaCarta1, i + 1), cartas::nomeCarta(FRecebidas[2 * i + 1])));
     for (int i = 0; i < 3; ++i)
-        envia(QStringLiteral("opCarta%1;").arg(i + 1) + cartas::nomeCarta(FRecebidas[2 * i]));
-    envia(QStringLiteral("Tombo;") + cartas::nomeCarta(FRecebidas[6]));
+        envia(protocolo::comando(protocolo::doSlot(Comando::OpCarta1, i + 1), cartas::nomeCarta(FRecebidas[2 * i])));
+    envia(protocolo::comando(Comando::Tombo, cartas::nomeCarta(FRecebidas[6])));
     // After the client's cut the server leads; after its own, the client does.
     comecaMao(FRecebidas, comMarcador ? 0 : 1, true);
 }
