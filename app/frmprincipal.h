@@ -4,6 +4,7 @@
 // connection, protocol and chat (net/), decorations and media (media/).
 
 #include "app/ambiente.h"
+#include "app/preferencias.h"
 #include "game/partida.h"
 #include "media/temporizador.h"
 #include "net/protocolo.h"
@@ -63,7 +64,6 @@ class TfrmPrincipal : public QMainWindow
 {
     Q_OBJECT
     friend struct EspiaPrincipal;
-    friend class TfrmConfigura;   // loads and saves the settings fields
 
 public:
     static inline const QString Titulo = QStringLiteral("Vortexa91 - by [KoRVaX] ( Versão 0.01a )");
@@ -143,6 +143,13 @@ public:
 
     // Auxiliary dialogs (dialogs/)
     void PreferenciaClick();
+    // The Preferences dialog's values: what the board uses now, and the music files.
+    Preferencias preferencias() const;
+    QStringList musicasDisponiveis() const;
+    // A peer is identified: new settings would clear its game.
+    bool partidaEmAndamento() const { return FIdentificado; }
+    // Writes the edited values and runs the set-up again; false before the first set-up.
+    bool aplicaPreferencias(const Preferencias &p);
     void ComoJogar1Click();
     void Sobre1Click();
 

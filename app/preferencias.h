@@ -22,3 +22,9 @@ Preferencias lePreferencias(const TIniFile &ini, const QString &apelidoAtual);
 
 // Out-of-range values are fixed in memory only; the file is never corrected.
 void corrigePreferencias(Preferencias &p);
+
+// Writers of single keys: the portrait arrows, the music button, and the
+// Preferences dialog's four values, in the order the dialog saves them.
+void gravaPersonagem(TIniFile &ini, int personagem);
+void gravaSom(TIniFile &ini, bool som);
+void gravaEdicao(TIniFile &ini, const Preferencias &p);

@@ -41,5 +41,5 @@ void TfrmPrincipal::btnMusicaClick()
         MP->Close();
     }
     if (FIni)
-        FIni->WriteBool(QLatin1String(SecaoTruco), QStringLiteral("Som"), FSom);
+        gravaSom(*FIni, FSom);
 }

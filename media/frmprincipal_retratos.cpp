@@ -11,5 +11,5 @@ void TfrmPrincipal::UDFotoClick()
     MostraFoto(quint32(FPersonagem), 1);
     EnviaComando(protocolo::comando(protocolo::Comando::Perso, QString::number(FPersonagem)));
     if (FIni)
-        FIni->WriteInteger(QLatin1String(SecaoTruco), QStringLiteral("Personagem"), FPersonagem);
+        gravaPersonagem(*FIni, FPersonagem);
 }
