@@ -79,7 +79,7 @@ void TfrmPrincipal::jogaPropria(int slot)
     TImage *imagem = std::array<TImage *, 3>{suaCarta1, suaCarta2, suaCarta3}[slot - 1];
     if (!FPartida.podeJogarPropria(slot) || imagem->isHidden())
         return;
-    FPartida.marcaJogada(Local, slot);
+    FPartida.marcaJogada(Local, slot, FPartida.encobrir());
     SB->setTexto(2, QString());
     if (FPartida.encobrir()) {
         btnEncobreClick();
@@ -113,7 +113,7 @@ void TfrmPrincipal::jogaOponente(int slot, bool encoberta, const QString &nome)
     const Assento oponente = seguinte(Local);
     if (FPartida.podeJogar(oponente, slot, encoberta, nome) != Recusa::Aceita)
         return;
-    FPartida.marcaJogada(oponente, slot);
+    FPartida.marcaJogada(oponente, slot, encoberta);
     if (encoberta)
         EncobreCarta(FApelidoOponente, false);
     else

@@ -66,6 +66,7 @@ void TPartida::comecaMao()
     FVazas = {};
     FResultadoMao = Lado::Nenhum;
     FJogou = {};
+    FNPostas = 0;
     FMaoEmJogo = false;
     FAguardandoCorte = false;
     FVez = Ninguem;
@@ -218,9 +219,11 @@ Recusa TPartida::podeJogar(Assento quem, int slot, bool encoberta, const QString
     return Recusa::Aceita;
 }
 
-void TPartida::marcaJogada(Assento quem, int slot)
+void TPartida::marcaJogada(Assento quem, int slot, bool encoberta)
 {
     FJogou[quem][slot] = true;
+    if (FNPostas < int(FPostas.size()))
+        FPostas[FNPostas++] = {quem, slot, encoberta};
     FJoguei = quem == Local;
 }
 
@@ -382,6 +385,11 @@ void TPartida::aumenta(Nivel n)
     marcaNivel(n);
     FApostaPendente = regras::proximoNivel(n);
     FQuemApostou = Local;
+}
+
+Nivel TPartida::apostaAResponder() const
+{
+    return FQuemApostou != Local ? FApostaPendente : Nivel::Nenhum;
 }
 
 Recusa TPartida::podeAceitar(Nivel n) const

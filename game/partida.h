@@ -30,6 +30,14 @@ struct TJogadaMesa
     bool Proprio = false;  // put down by this copy's player
 };
 
+// A card put down in this hand: whose, from which slot, face up or down.
+struct TCartaPosta
+{
+    Assento assento = Ninguem;
+    int slot = 0;           // 1..3
+    bool encoberta = false;
+};
+
 // A move of the peer the rules refuse; Aceita when it may be applied.
 enum class Recusa {
     Aceita,
@@ -113,7 +121,14 @@ public:
     bool podeJogarPropria(int slot) const;
     Recusa podeJogar(Assento quem, int slot, bool encoberta, const QString &nome = {}) const;
     // Marks the slot played and the turn taken; the card goes down with poeCarta.
-    void marcaJogada(Assento quem, int slot);
+    void marcaJogada(Assento quem, int slot, bool encoberta = false);
+    // The cards put down in this hand, in order.
+    int postas() const { return FNPostas; }
+    const TCartaPosta &posta(int i) const { return FPostas[i]; }
+    const cartas::TabelaValores &valores() const { return FValorCarta; }
+    bool amarrou() const { return FAmarrou; }
+    // A raise waiting for this copy's player to answer; Nenhum when none does.
+    regras::Nivel apostaAResponder() const;
     void poeCarta(const QString &carta, const QString &jogador, bool proprio);
     const QString &carta(Assento quem, int slot) const;
     const QString &tombo() const { return FTombo; }
@@ -193,6 +208,8 @@ private:
     qint32 FRodada = 1;
     std::array<TJogadaMesa, 3> FMesa;          // [1] first card, [2] second
     std::array<std::array<bool, 4>, Assentos> FJogou{};   // slots 1..3 each seat has put down
+    std::array<TCartaPosta, 6> FPostas{};
+    int FNPostas = 0;
     Assento FVez = Ninguem;                   // who puts down the next card
     bool FJoguei = false;
     bool FAmarrou = false;

@@ -4,6 +4,7 @@
 // only from visaoDe(), which leaves out what that player cannot see.
 
 #include "game/cartas.h"
+#include "game/partida.h"
 #include "game/regras.h"
 
 #include <array>
@@ -113,6 +114,10 @@ private:
     int FValor = 0;
     int FUltimaVaza = -1;
 };
+
+// What this copy's player may know of the match it keeps: the same view a
+// Mao gives of the same hand.
+Visao visaoDe(const TPartida &p);
 
 // The strengths of a hand with turned card `tombo`.
 cartas::TabelaValores valoresDaMao(int tombo);
