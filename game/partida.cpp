@@ -97,7 +97,11 @@ void TPartida::encerraSemPontos()
 void TPartida::SorteaCartas(cartas::Sorteio &sorteio)
 {
     sorteio.semeia();
-    const cartas::Distribuicao d = cartas::distribui(sorteio);
+    daCartas(cartas::distribui(sorteio));
+}
+
+void TPartida::daCartas(const cartas::Distribuicao &d)
+{
     for (int i = 1; i <= 3; ++i) {
         FMinhasCartas[i] = FNomeCarta[d[2 * (i - 1)]];
         FCartasOponente[i] = FNomeCarta[d[2 * (i - 1) + 1]];
@@ -355,8 +359,8 @@ Recusa TPartida::podeApostar(Assento quem, Nivel n) const
             return Recusa::ApostaInvalida;
         return Recusa::Aceita;
     }
-    // The raise button: once a hand, one level above the settled one.
-    if (FJaTrucou[quem] || n == Nivel::Nenhum || n != regras::proximoNivel(nivel()))
+    // The raise button: on one's turn, once a hand, one level above the settled one.
+    if (FVez != quem || FJaTrucou[quem] || n == Nivel::Nenhum || n != regras::proximoNivel(nivel()))
         return Recusa::ApostaInvalida;
     return Recusa::Aceita;
 }

@@ -91,6 +91,8 @@ public:
 
     // Dealer: draws the seven cards of a hand.
     void SorteaCartas(cartas::Sorteio &sorteio);
+    // Dealer: the seven cards of a draw, in drawing order (own card first).
+    void daCartas(const cartas::Distribuicao &d);
     // Dealer: whose cut it is this hand; flips for the next.
     bool corteLocal() const { return FCorteLocal; }
     void alternaCorte() { FCorteLocal = !FCorteLocal; }
@@ -129,6 +131,8 @@ public:
     bool amarrou() const { return FAmarrou; }
     // A raise waiting for this copy's player to answer; Nenhum when none does.
     regras::Nivel apostaAResponder() const;
+    // Our own raise waits for the peer's answer.
+    bool aguardaResposta() const { return FApostaPendente != regras::Nivel::Nenhum && FQuemApostou == Local; }
     void poeCarta(const QString &carta, const QString &jogador, bool proprio);
     const QString &carta(Assento quem, int slot) const;
     const QString &tombo() const { return FTombo; }

@@ -1,7 +1,8 @@
 #pragma once
 // One hand of Truco with every card known, driven by the rule functions of
-// the core. The tournament and the network peer keep one; a player decides
-// only from visaoDe(), which leaves out what that player cannot see.
+// the core: the compact copy the tournament and the search replay, where
+// speed counts. The network peer keeps the board's match object instead; a
+// player decides only from a Visao, which leaves out what it cannot see.
 
 #include "game/cartas.h"
 #include "game/partida.h"

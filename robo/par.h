@@ -1,8 +1,8 @@
 #pragma once
 // The robot as a copy of the program on the wire: the client that connects to
 // a server copy, or the server that deals. It speaks the board's commands
-// through the same framing and dispatch functions, keeps the hand in a Mao
-// and lets its mind see only its own player's view of it.
+// through the same framing and dispatch functions, keeps the match in the
+// board's match object and lets its mind see only its own player's view of it.
 
 #include "net/protocolo.h"
 #include "robo/mente.h"
@@ -45,7 +45,7 @@ public:
     void sai();
 
     // Own score, the peer's.
-    std::array<int, 2> placar() const { return FPontos; }
+    std::array<int, 2> placar() const { return FPartida.placar(); }
     int maos() const { return FMaos; }
     int partidasJogadas() const { return FPartidas; }
     QString apelidoOponente() const { return FApelidoOponente; }
@@ -63,12 +63,13 @@ private:
     void fala(const QStringList &frases);
     void agenda();
     void age();
-    void jogaCarta(int jogador, int slot, bool encoberta);
-    void aposta(int jogador, regras::Nivel n);
+    // This copy's player is to play, raise or answer now.
+    bool age0() const;
+    void jogaCarta(Assento quem, int slot, bool encoberta);
     void fimDeMao();
     void novaMao();
     void enviaDistribuicao(bool comMarcador);
-    void comecaMao(const std::array<int, 7> &cartas, int lider, bool liberado);
+    void comecaMao();
     void encerra(const QString &motivo);
     int espera();
 
@@ -83,13 +84,8 @@ private:
     std::unique_ptr<Jogador> FJogador;
     std::mt19937_64 FGerador;
     SorteioSemente FSorteio;
-    std::optional<Mao> FMao;
-    std::array<int, 7> FRecebidas{};   // client: own 1..3 at 0, 2, 4; the peer's at 1, 3, 5
-    std::array<int, 2> FPontos{};
-    bool FLiberado = false;            // the first card of the hand may be played
-    bool FEuCortei = false;            // client: this hand's cut was ours
-    bool FCorteLocal = false;          // server: the next cut is ours
-    bool FAguardaCorte = false;        // server: the client was asked to cut
+    // The match as this copy keeps it, with the same checks of the peer's moves as the board's.
+    TPartida FPartida;
     bool FAgendado = false;
     quint64 FGeracao = 0;              // bumped at every hand start and at the end
     int FMaos = 0;

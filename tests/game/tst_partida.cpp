@@ -220,6 +220,7 @@ private slots:
         QTest::newRow("doze primeiro") << 1 << 0 << ">Doze" << Recusa::ApostaInvalida << ">Doze";
         QTest::newRow("pula um nivel") << 0 << 0 << "T >Nove" << Recusa::ApostaInvalida << ">Nove";
         QTest::newRow("depois do doze") << 0 << 0 << "T >Seis M >Doze V >Truco" << Recusa::ApostaInvalida << ">Truco";
+        QTest::newRow("truco fora da vez") << 0 << 0 << ">Truco" << Recusa::ApostaInvalida << ">Truco";
         QTest::newRow("na mao de onze") << 1 << 11 << ">Truco" << Recusa::ApostaInvalida << ">Truco";
         QTest::newRow("quem apostou por ultimo") << 1 << 0 << ">Truco >Seis" << Recusa::ApostaInvalida << ">Seis";
         QTest::newRow("botao duas vezes") << 1 << 0 << ">Truco V >c1 c1 c2 >Seis" << Recusa::ApostaInvalida << ">Seis";
