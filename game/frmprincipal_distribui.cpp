@@ -168,12 +168,17 @@ void TfrmPrincipal::recebeCarta(bool propria, int slot, const QString &carga)
     if (!cartaDoBaralho(carga))
         return;
     (propria ? FMinhasCartas : FCartasOponente)[slot] = carga;
+    if (propria)
+        FCartasRecebidas |= quint8(1u << slot);
 }
 
 void TfrmPrincipal::recebeTombo(const QString &carga)
 {
-    if (!cartaDoBaralho(carga))
+    // The turned card starts the hand of the own three cards dealt before it, and of no others.
+    constexpr quint8 TresCartas = 0b1110;
+    if (!cartaDoBaralho(carga) || FCartasRecebidas != TresCartas)
         return;
+    FCartasRecebidas = 0;
     FTombo = carga;
     comecaMao();
     mostraMaoPropria();
