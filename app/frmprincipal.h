@@ -289,6 +289,7 @@ private:
     void pintaColuna(const std::array<TImage *, 12> &coluna);
     bool iniciaMusica();
     void iniciaMusicaDoPreparo();
+    void ligaSom(bool som);
 
     Ambiente FAmbiente;
     bool FAtivado = false;
