@@ -113,6 +113,7 @@ private slots:
         QTest::newRow("deleted file") << QByteArray("[Truco]\r\nMusica=Apagada.Mid\r\n") << true;
         QTest::newRow("aleatorio, no folder") << QByteArray("[Truco]\r\nMusica=<Aleat\xF3rio>\r\n") << false;
         QTest::newRow("nenhuma") << QByteArray("[Truco]\r\nMusica=<Nenhuma>\r\n") << true;
+        QTest::newRow("a path") << QByteArray("[Truco]\r\nMusica=../Musicas/Peixe Vivo.Mid\r\n") << true;
     }
     void escolhaQueNaoToca()
     {
