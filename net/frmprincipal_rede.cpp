@@ -597,7 +597,7 @@ void TfrmPrincipal::passosIdentificacao()
 
 void TfrmPrincipal::recebeApelido(const QString &apelido)
 {
-    FApelidoOponente = apelido;
+    FApelidoOponente = protocolo::apelidoAteNulo(apelido);
     // Winners are recorded by nickname, so the two names must differ.
     if (FApelidoOponente == FApelido)
         FApelidoOponente += QLatin1Char('_');
