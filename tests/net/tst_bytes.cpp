@@ -124,7 +124,9 @@ private slots:
         s->write("suaCarta1;Azap" + FF + "suaCarta2;7copas" + FF + "suaCarta3;Kouro" + FF + "Tombo;4espada" + FF
                  + "Chat1;mesma leitura" + FF);
         QTRY_COMPARE(caixas->textos.size(), 1);
-        QVERIFY2(caixas->textos[0].contains(QStringLiteral("4espada")), qPrintable(caixas->textos[0]));
+        // The picture is named as it lies in the program folder.
+        QCOMPARE(caixas->textos[0], QStringLiteral("Não foi possível carregar a figura \"%1\".")
+                                        .arg(QDir::toNativeSeparators(QStringLiteral("Cartas/4espada.bmp"))));
         s->write("Chat1;seguinte" + FF);
         QTRY_COMPARE(f->Chat2->toPlainText(), QStringLiteral("seguinte"));
     }
