@@ -280,11 +280,13 @@ private:
     void recebeApelido(const QString &apelido);
     void recebePerso(const QString &carga);
     void recebeChat(const QString &carga);
+    void mostraErroDoPeer(const QString &mensagem);
 
     // Decorations and music helpers (media/)
     void pintaColuna(const std::array<TImage *, 12> &coluna);
     bool iniciaMusica();
     void iniciaMusicaDoPreparo();
+    void ligaSom(bool som);
 
     Ambiente FAmbiente;
     bool FAtivado = false;
@@ -305,6 +307,7 @@ private:
     QString FPastaPrograma;
     bool FSom = true;
 
+    bool FCaixaDoPeer = false;                // an error box raised by the peer's input is open
     // Bumped by every reset: work begun for an earlier connection is dropped.
     quint64 FGeracaoConexao = 0;
 

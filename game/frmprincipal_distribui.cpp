@@ -5,6 +5,7 @@
 #include "game/frmcorta.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -14,10 +15,12 @@ using protocolo::Comando;
 
 void TfrmPrincipal::mostraCarta(TImage *imagem, const QString &carta)
 {
-    const QString arquivo = FPastaPrograma + QStringLiteral("Cartas/") + cartas::arquivoCarta(carta);
+    const QString arquivo = QStringLiteral("Cartas/") + cartas::arquivoCarta(carta);
     QPixmap figura;
-    if (!figura.load(arquivo))
-        throw std::runtime_error(QStringLiteral("Não foi possível carregar a figura \"%1\".").arg(arquivo).toStdString());
+    if (!figura.load(FPastaPrograma + arquivo))
+        throw std::runtime_error(QStringLiteral("Não foi possível carregar a figura \"%1\".")
+                                     .arg(QDir::toNativeSeparators(arquivo))
+                                     .toStdString());
     imagem->setPicture(figura);
     imagem->setDetalhe(cartas::nomeFalado(carta));
 }

@@ -84,6 +84,7 @@ void TPartida::zeraFlagsDaMao()
 void TPartida::anula()
 {
     FSuaVezAtrasadas = 0;
+    FCartasRecebidas = 0;
     FCortou = false;
 }
 
@@ -133,6 +134,8 @@ Recusa TPartida::podeReceberCarta(const QString &nome) const
 void TPartida::recebeCarta(bool propria, int slot, const QString &nome)
 {
     (propria ? FMinhasRecebidas : FOponenteRecebidas)[slot] = nome;
+    if (propria)
+        FCartasRecebidas |= quint8(1u << slot);
 }
 
 Recusa TPartida::podeReceberTombo(const QString &nome) const
@@ -141,6 +144,10 @@ Recusa TPartida::podeReceberTombo(const QString &nome) const
         return Recusa::Distribuicao;
     if (FMaoEmJogo)
         return Recusa::MaoEmCurso;
+    // The turned card starts the hand of the own three cards dealt before it, and of no others.
+    constexpr quint8 TresCartas = 0b1110;
+    if (FCartasRecebidas != TresCartas)
+        return Recusa::CartasFaltando;
     // Seven different cards; a slot never dealt stays empty.
     QStringList vistas{nome};
     for (const auto *mao : {&FMinhasRecebidas, &FOponenteRecebidas}) {
@@ -166,6 +173,7 @@ void TPartida::recebeTombo(const QString &nome)
 {
     FMinhasCartas = FMinhasRecebidas;
     FCartasOponente = FOponenteRecebidas;
+    FCartasRecebidas = 0;
     FTombo = nome;
     comecaMao();
 }

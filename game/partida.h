@@ -50,6 +50,7 @@ enum class Recusa {
     ApostaInvalida,    // a level out of the ladder's order, past Doze, in a hand of eleven, or a repeated raise
     MaoEmCurso,        // a deal, a cut or the score reset in the middle of a hand
     Distribuicao,      // a deal with a card outside the deck, a repeated card or the turned card in a hand
+    CartasFaltando,    // a turned card before the own three cards of its deal
     CorteForaDeLugar,
 };
 
@@ -202,6 +203,7 @@ private:
     std::array<QString, 4> FCartasOponente;    // slots 1..3
     // Client: the deal as it arrives, taken whole with its turned card or dropped whole.
     std::array<QString, 4> FMinhasRecebidas, FOponenteRecebidas;
+    quint8 FCartasRecebidas = 0;               // client: own slots 1..3 dealt since the last turned card, as bits
     QString FTombo;
     bool FCorteLocal = false;                  // dealer: its own player cuts the next hand
     bool FAguardandoCorte = false;             // dealer: the client was asked to cut
