@@ -1,5 +1,6 @@
 #pragma once
-// The game board. It owns the whole game state; its members are defined in one
+// The game board: a view over its match object (game/partida.h), which keeps
+// the game state and checks the peer's moves. Its members are defined in one
 // file per concern: layout and life cycle (app/), cards and turn lock (game/),
 // connection, protocol and chat (net/), decorations and media (media/).
 

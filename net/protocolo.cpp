@@ -1,6 +1,6 @@
 #include "net/protocolo.h"
 
-#include "app/texto1252.h"
+#include "text/texto1252.h"
 
 #include <utility>
 
