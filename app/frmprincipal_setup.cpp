@@ -17,7 +17,7 @@ void TfrmPrincipal::FormActivate()
     FPastaPrograma = FAmbiente.pastaPrograma;
     FPastaMusicas = FPastaPrograma + QStringLiteral("Musicas/");
 
-    FIni = std::make_unique<TIniFile>(FPastaPrograma + QStringLiteral("Truco.ini"));
+    FIni = std::make_unique<TIniFile>(FAmbiente.arquivoPreferencias());
     Preferencias p = lePreferencias(*FIni, FApelido);
     btnMusica->setIcon(QIcon(imFerramentas.imagem(p.som ? 3 : 4)));
     corrigePreferencias(p);
