@@ -8,17 +8,19 @@
 # ./truco.sh instalar     the same set-up, then a release build of the game alone (in
 #                         build-instala/), installed for this user in ~/.local
 # ./truco.sh desinstalar  remove what "instalar" put there (--preferencias: Truco.ini too)
+# ./truco.sh pacote       the same set-up, then the Debian package in build-pacote/,
+#                         lintian on it and, as root, its test in a fresh Debian 12 root
 set -euo pipefail
 cd "$(dirname "$0")"
 
 uso() {
-  echo "uso: $0 [test | fuzz [segundos] | bench | instalar | desinstalar [--preferencias]]" >&2
+  echo "uso: $0 [test | fuzz [segundos] | bench | instalar | desinstalar [--preferencias] | pacote]" >&2
   exit 2
 }
 
 # The argument is checked before anything is installed or built.
 case "${1:-}" in
-  "" | test | bench | instalar) [ $# -le 1 ] || uso ;;
+  "" | test | bench | instalar | pacote) [ $# -le 1 ] || uso ;;
   fuzz) [ $# -le 2 ] && [[ "${2:-60}" =~ ^[0-9]+$ ]] && [ "${2:-60}" -gt 0 ] || uso ;;
   desinstalar) [ $# -le 1 ] || { [ $# -eq 2 ] && [ "$2" = --preferencias ]; } || uso ;;
   *) uso ;;
@@ -35,6 +37,8 @@ PACOTES=(
 [ "${1:-}" = fuzz ] && PACOTES+=(clang libclang-rt-14-dev)
 # The benchmarks run under their own X server; the wire one uses Google Benchmark.
 [ "${1:-}" = bench ] && PACOTES+=(xvfb libbenchmark-dev)
+# Debian's packaging tools; the package's test makes a Debian root of its own.
+[ "${1:-}" = pacote ] && PACOTES+=(debhelper lintian mmdebstrap)
 
 sem_permissao() {
   cat >&2 <<MSG
@@ -112,6 +116,31 @@ fuzz() {
   done <build-fuzz/fuzz/alvos.txt
 }
 
+# Built from a copy of the tree (dpkg-buildpackage writes beside the source).
+pacote() {
+  local versao versao_cmake arq
+  versao=$(dpkg-parsechangelog -S Version)
+  versao_cmake=$(sed -n 's/^project(Truco VERSION \([^ ]*\).*/\1/p' CMakeLists.txt)
+  if [ "$versao" != "$versao_cmake" ]; then
+    echo "debian/changelog ($versao) e CMakeLists.txt ($versao_cmake) não têm a mesma versão" >&2
+    exit 1
+  fi
+  arq=$(dpkg --print-architecture)
+  rm -rf build-pacote
+  mkdir -p "build-pacote/truco-$versao"
+  tar --anchored --exclude='./.git' --exclude='./build*' -cf - . | tar -xf - -C "build-pacote/truco-$versao"
+  (cd "build-pacote/truco-$versao" && dpkg-buildpackage -us -uc)
+  echo "== lintian"
+  lintian --fail-on error,warning --display-info "build-pacote/truco_${versao}_$arq.changes"
+  local deb="build-pacote/truco_${versao}_$arq.deb"
+  echo "Pacote / Package: $deb"
+  if [ "$(id -u)" -eq 0 ]; then
+    tests/pacote/testa_pacote.sh "$deb"
+  else
+    echo "O teste do pacote precisa de root / The package's test needs root: sudo tests/pacote/testa_pacote.sh $deb"
+  fi
+}
+
 if [ "${1:-}" = desinstalar ]; then
   exec dist/instala.sh desinstalar ${2:+"$2"}
 fi
@@ -138,6 +167,9 @@ case "${1:-}" in
     compila instalar
     dist/instala.sh instalar "$PASTA"
     echo "Instalado: ~/.local/bin/truco e o menu Jogos / Installed: ~/.local/bin/truco and the Games menu"
+    ;;
+  pacote)
+    pacote
     ;;
   "")
     compila
