@@ -21,12 +21,14 @@
 namespace {
 const QString Id = QStringLiteral("io.github.trucobr.Truco");
 
-QString roda(const QString &programa, const QStringList &argumentos, int *codigo)
+QString roda(const QString &programa, const QStringList &argumentos, int *codigo,
+            const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setProcessEnvironment(env);
     p.start(programa, argumentos);
-    if (!p.waitForFinished(60000)) {
+    if (!p.waitForFinished(120000)) {
         p.kill();
         p.waitForFinished();
         *codigo = -1;
@@ -39,20 +41,9 @@ QString roda(const QString &programa, const QStringList &argumentos, int *codigo
 // dist/instala.sh with HOME set to casa.
 QString instalaSh(const QString &casa, const QStringList &argumentos, int *codigo)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), casa);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("bash"), QStringList{QStringLiteral(TRUCO_FONTE "/dist/instala.sh")} + argumentos);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        *codigo = -1;
-    } else {
-        *codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }
-    return QString::fromUtf8(p.readAll());
+    return roda(QStringLiteral("bash"), QStringList{QStringLiteral(TRUCO_FONTE "/dist/instala.sh")} + argumentos, codigo, env);
 }
 
 QString instala(const QString &casa, int *codigo)
