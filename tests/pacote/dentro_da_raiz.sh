@@ -30,7 +30,7 @@ done
 [ "$(ls /usr/share/games/truco/Cartas/*.bmp | wc -l)" -eq 40 ] || falha "40 cartas em /usr/share/games/truco/Cartas"
 ls /usr/share/games/truco/Musicas/*.Mid >/dev/null || falha "músicas em /usr/share/games/truco/Musicas"
 for f in /usr/share/man/man6/truco.6.gz /usr/share/man/man6/truco-robo.6.gz \
-         /usr/share/man/pt_BR/man6/truco.6.gz /usr/share/man/pt_BR/man6/truco-robo.6.gz \
+         /usr/share/man/en/man6/truco.6.gz /usr/share/man/en/man6/truco-robo.6.gz \
          /usr/share/applications/io.github.trucobr.Truco.desktop \
          /usr/share/metainfo/io.github.trucobr.Truco.metainfo.xml \
          /usr/share/icons/hicolor/64x64/apps/truco.png /usr/share/icons/hicolor/scalable/apps/truco.svg \
