@@ -8,6 +8,7 @@
 #include "app/preferencias.h"
 #include "game/partida.h"
 #include "media/temporizador.h"
+#include "net/conexao.h"
 #include "net/protocolo.h"
 
 #include <QAction>
@@ -51,17 +52,7 @@ struct TImageList
     QPixmap imagem(int indice) const { return imagens.value(indice); }
 };
 
-// One received command, or a connection event, waiting its turn.
-struct TarefaRede
-{
-    std::function<void()> acao;        // a connection event; empty for a command
-    QByteArray comando;
-    protocolo::Papel papel = protocolo::Papel::Cliente;
-    quint64 geracao = 0;               // the connection it was read for
-    quint64 leitura = 0;
-};
-
-class TfrmPrincipal : public QMainWindow
+class TfrmPrincipal : public QMainWindow, private TReceptor
 {
     Q_OBJECT
     friend struct EspiaPrincipal;
@@ -148,7 +139,7 @@ public:
     Preferencias preferencias() const;
     QStringList musicasDisponiveis() const;
     // A peer is identified: new settings would clear its game.
-    bool partidaEmAndamento() const { return FIdentificado; }
+    bool partidaEmAndamento() const { return FConexao->identificado(); }
     // Writes the edited values and runs the set-up again; false before the first set-up.
     bool aplicaPreferencias(const Preferencias &p);
     void ComoJogar1Click();
@@ -261,21 +252,17 @@ private:
     bool escutaServidor();
     void fechaCliente();
     bool papelServidor() const;
-    QTcpSocket *conexaoServidor() const;
     void resetaMesa(const QString &estado);
     void enviaIdentificacao(QTcpSocket *socket);
-    void leCliente(bool aindaQueCheia);
-    void leServidor(bool aindaQueCheia);
-    void agendaLote(protocolo::Papel papel, QList<QByteArray> lote);
-    void enfileiraAcao(std::function<void()> acao);
-    void agendaFila();
-    void drenaFila();
-    void executaComando(const TarefaRede &t);
-    void mostraChatPendente();
-    void aceitaConexao(QTcpSocket *s);
-    bool conexaoTerminou(QTcpSocket *s);
     void silenciaSockets();
     void anulaConexao();
+    // The connection's commands, handed out a slice at a time.
+    void recebeComando(protocolo::Papel papel, const QByteArray &comando) override;
+    void falhou(const QString &mensagem) override;
+    void antesDeEvento() override;
+    void depoisDeComando() override;
+    void fimDeFatia() override;
+    void mostraChatPendente();
     void despachaComando(protocolo::Papel papel, const QString &comando);
     void passosIdentificacao();
     void recebeApelido(const QString &apelido);
@@ -298,7 +285,6 @@ private:
     QString FApelidoOponente;
     qint32 FLedFase = 1;
     qint32 FLedPasso = 0;
-    bool FIdentificado = false;
     std::unique_ptr<TIniFile> FIni;
     qint32 FPersonagem = 1;
     qint32 FBaralho = 1;
@@ -309,19 +295,9 @@ private:
     bool FSom = true;
 
     bool FCaixaDoPeer = false;                // an error box raised by the peer's input is open
-    // Bumped by every reset: work begun for an earlier connection is dropped.
-    quint64 FGeracaoConexao = 0;
-
-    // Network plumbing: bytes are framed in the read slot; commands and
-    // connection events wait in one queue, in arrival order, drained in slices.
-    std::deque<TarefaRede> FFila;
-    bool FFilaAgendada = false;                // a slice is posted
-    quint64 FLeituras = 0;                     // numbers each read, so that a failure ends its own read only
+    // The connection: sockets, framing, the queue and its slices, identification, generations.
+    TConexao *FConexao = nullptr;
     QStringList FChatPendente;                 // chat handled in this slice, shown at once
-    protocolo::Enquadrador FEnquadradorCliente;
-    QHash<QTcpSocket *, protocolo::Enquadrador> FEnquadradores;
-    QList<QTcpSocket *> FConexoes;             // the server's client connections, accepted order
-    quint64 FGeracaoCliente = 0;               // bumped whenever this copy drops its client connection
     bool FEscutaLocal = false;                 // the next listen is for the robot: 127.0.0.1, any free port
     QPointer<QObject> FRobo;                   // the computer opponent, while it plays
 };

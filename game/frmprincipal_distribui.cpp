@@ -71,10 +71,10 @@ void TfrmPrincipal::btnNovoJogoClick()
     if (FPartida.corteLocal()) {
         FPartida.alternaCorte();
         if (frmCorta) {
-            const quint64 conexao = FGeracaoConexao;
+            const quint64 conexao = FConexao->geracao();
             frmCorta->exec();
             // The connection ended beneath the dialog: the hand is gone.
-            if (conexao != FGeracaoConexao)
+            if (conexao != FConexao->geracao())
                 return;
         }
         mostraMaoPropria();
@@ -144,9 +144,9 @@ void TfrmPrincipal::recebeCortaBaralho()
 {
     if (!frmCorta || frmCorta->isVisible() || FPartida.podePedirCorte() != Recusa::Aceita)
         return;
-    const quint64 conexao = FGeracaoConexao;
+    const quint64 conexao = FConexao->geracao();
     frmCorta->exec();
-    if (conexao == FGeracaoConexao) {
+    if (conexao == FConexao->geracao()) {
         FPartida.cortou();
         EnviaComando(protocolo::comando(Comando::CortoBaralho));
     }

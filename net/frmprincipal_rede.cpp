@@ -3,9 +3,9 @@
 
 #include "app/controles.h"
 #include "app/erros.h"
+#include "net/conexao.h"
 #include "net/errosocket.h"
 
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,134 +22,26 @@
 using protocolo::Papel;
 
 namespace {
-// Work one slice of the queue does before the loop runs again, so that
-// input and timers wait at most about this long under a flooding peer.
-constexpr qint64 FatiaNs = 4'000'000;
-// Commands waiting past which no more is read: the peer is held back by TCP.
-constexpr size_t LimiteFila = 4096;
 // Chat lines shown in one go; a memo takes many lines at once much faster.
 constexpr qsizetype ChatPorVez = 256;
-// What a socket holds unread; a full one is not read from the system either.
-constexpr qint64 LimiteLeitura = 64 * 1024;
-
-// A peer closing its end is a disconnect, not an error.
-bool ehErro(QAbstractSocket::SocketError erro)
-{
-    // A peer closing its end is a disconnect; a timeout only comes from our own poll.
-    return erro != QAbstractSocket::RemoteHostClosedError && erro != QAbstractSocket::SocketTimeoutError;
-}
 } // namespace
 
 void TfrmPrincipal::ligaSinaisRede()
 {
-    // Disconnects and errors are queued behind the commands already read, so
-    // that a peer's last commands are handled before its departure.
-    Client->setReadBufferSize(LimiteLeitura);
-    connect(Client, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState estado) {
-        if (estado == QAbstractSocket::ConnectingState)
-            ClientConnecting();
-    });
-    connect(Client, &QTcpSocket::connected, this, &TfrmPrincipal::ClientConnect);
-    connect(Client, &QTcpSocket::readyRead, this, &TfrmPrincipal::ClientRead);
-    connect(Client, &QTcpSocket::disconnected, this, [this] {
-        const quint64 geracao = FGeracaoCliente;
-        leCliente(true);
-        enfileiraAcao([this, geracao] {
-            if (geracao == FGeracaoCliente)
-                ClientDisconnect();
-        });
-    });
-    connect(Client, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError erro) {
-        if (!ehErro(erro))
-            return;
-        const quint64 geracao = FGeracaoCliente;
-        leCliente(true);
-        enfileiraAcao([this, geracao, erro] {
-            if (geracao == FGeracaoCliente)
-                ClientError(erro);
-        });
-    });
-    connect(Servidor, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *s = Servidor->nextPendingConnection()) {
-            // The game has one opponent: a second client is closed at once.
-            if (QTcpSocket *atual = conexaoServidor(); atual && !conexaoTerminou(atual)) {
-                s->abort();
-                s->deleteLater();
-                continue;
-            }
-            // Served after the departure of a client that has just gone, which is queued.
-            s->setReadBufferSize(LimiteLeitura);
-            s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            const QPointer<QTcpSocket> p(s);
-            enfileiraAcao([this, p] {
-                if (p)
-                    aceitaConexao(p);
-            });
-        }
-    });
-}
-
-bool TfrmPrincipal::conexaoTerminou(QTcpSocket *s)
-{
-    // A close the peer has already sent may not have been read yet.
-    for (int i = 0; i < 4 && s->state() == QAbstractSocket::ConnectedState && s->waitForReadyRead(0); ++i) {
-    }
-    return s->state() != QAbstractSocket::ConnectedState;
-}
-
-void TfrmPrincipal::aceitaConexao(QTcpSocket *s)
-{
-    if (!Servidor->isListening() || s->state() != QAbstractSocket::ConnectedState) {
-        s->abort();
-        s->deleteLater();
-        return;
-    }
-    if (QTcpSocket *atual = conexaoServidor()) {
-        if (!conexaoTerminou(atual)) {
-            s->abort();
-            s->deleteLater();
-            return;
-        }
-        ServidorClientDisconnect(atual);
-    }
-    FConexoes.append(s);
-    FEnquadradores.insert(s, protocolo::Enquadrador());
-    const QPointer<QTcpSocket> p(s);
-    connect(s, &QTcpSocket::readyRead, this, [this, p] { ServidorClientRead(p); });
-    connect(s, &QTcpSocket::disconnected, this, [this, p] {
-        if (p == conexaoServidor())
-            leServidor(true);
-        enfileiraAcao([this, p] {
-            if (p && FConexoes.contains(p.data()))
-                ServidorClientDisconnect(p);
-        });
-    });
-    connect(s, &QTcpSocket::errorOccurred, this, [this, p](QAbstractSocket::SocketError erro) {
-        if (!ehErro(erro))
-            return;
-        if (p == conexaoServidor())
-            leServidor(true);
-        enfileiraAcao([this, p, erro] {
-            if (p && FConexoes.contains(p.data()))
-                ServidorClientError(p, erro);
-        });
-    });
-    ServidorClientConnect(s);
-    // Bytes that came before the connection was served raise no signal of their own.
-    if (s->bytesAvailable() > 0)
-        ServidorClientRead(s);
+    connect(FConexao, &TConexao::conectando, this, &TfrmPrincipal::ClientConnecting);
+    connect(FConexao, &TConexao::conectou, this, &TfrmPrincipal::ClientConnect);
+    connect(FConexao, &TConexao::erroCliente, this, &TfrmPrincipal::ClientError);
+    connect(FConexao, &TConexao::clienteSaiu, this, &TfrmPrincipal::ClientDisconnect);
+    connect(FConexao, &TConexao::leituraCliente, this, &TfrmPrincipal::ClientRead);
+    connect(FConexao, &TConexao::novoCliente, this, &TfrmPrincipal::ServidorClientConnect);
+    connect(FConexao, &TConexao::erroDoCliente, this, &TfrmPrincipal::ServidorClientError);
+    connect(FConexao, &TConexao::saiuCliente, this, &TfrmPrincipal::ServidorClientDisconnect);
+    connect(FConexao, &TConexao::leituraServidor, this, &TfrmPrincipal::ServidorClientRead);
 }
 
 void TfrmPrincipal::silenciaSockets()
 {
-    for (QTcpSocket *s : Servidor->findChildren<QTcpSocket *>()) {
-        s->blockSignals(true);
-        s->abort();
-    }
-    Client->blockSignals(true);
-    Client->abort();
-    Servidor->blockSignals(true);
-    Servidor->close();
+    FConexao->silencia();
 }
 
 bool TfrmPrincipal::papelServidor() const
@@ -157,42 +49,20 @@ bool TfrmPrincipal::papelServidor() const
     return Servidor1->isChecked();
 }
 
-QTcpSocket *TfrmPrincipal::conexaoServidor() const
-{
-    return FConexoes.value(0);
-}
-
 void TfrmPrincipal::fechaCliente()
 {
-    ++FGeracaoCliente;
-    // Our own close raises no events of its own.
-    const QSignalBlocker bloqueio(Client);
-    Client->abort();
-    FEnquadradorCliente.limpa();
+    FConexao->fechaCliente();
 }
-
-namespace {
-void descartaConexao(QTcpSocket *s, QHash<QTcpSocket *, protocolo::Enquadrador> &enquadradores)
-{
-    s->blockSignals(true);
-    s->abort();
-    s->deleteLater();
-    enquadradores.remove(s);
-}
-} // namespace
 
 void TfrmPrincipal::fechaServidor()
 {
-    for (QTcpSocket *s : std::as_const(FConexoes))
-        descartaConexao(s, FEnquadradores);
-    FConexoes.clear();
-    Servidor->close();
+    FConexao->fechaServidor();
 }
 
 void TfrmPrincipal::Servidor1Click()
 {
     // Leaving the server role never drops a client without the reset.
-    if (Servidor1->isChecked() && !FConexoes.isEmpty())
+    if (Servidor1->isChecked() && FConexao->temConexoes())
         btnDesconectarClick();
     Servidor1->setChecked(!Servidor1->isChecked());
     SB->setTexto(1, Servidor1->isChecked() ? QStringLiteral("Servidor") : QStringLiteral("Cliente"));
@@ -232,14 +102,13 @@ void TfrmPrincipal::btnConectarClick()
         ClientError(QAbstractSocket::HostNotFoundError);
         return;
     }
-    FEnquadradorCliente.limpa();
-    Client->connectToHost(ip, FAmbiente.porta);
+    FConexao->conecta(ip, FAmbiente.porta);
 }
 
 // Whatever was read or asked for the connection that ended has no effect now.
 void TfrmPrincipal::anulaConexao()
 {
-    ++FGeracaoConexao;
+    FConexao->anula();
     FPartida.anula();
     fechaDialogosDoJogo();
 }
@@ -269,7 +138,7 @@ void TfrmPrincipal::btnDesconectarClick()
     btnConectar->setEnabled(true);
     btnDesconectar->setEnabled(false);
     btnNovoJogo->setEnabled(false);
-    FIdentificado = false;
+    FConexao->defineIdentificado(false);
     if (papelServidor())
         fechaServidor();
     else
@@ -330,25 +199,23 @@ void TfrmPrincipal::ServidorClientError(QTcpSocket *socket, QAbstractSocket::Soc
     Servidor1->setEnabled(true);
     btnConectar->setEnabled(true);
     btnDesconectar->setEnabled(false);
-    FIdentificado = false;
+    FConexao->defineIdentificado(false);
     // The hand stays on the table but is over: nothing more of it can apply.
     anulaConexao();
     FPartida.encerraSemPontos();
     // Closed, so that the next client to connect is the one the server talks to.
-    FConexoes.removeOne(socket);
-    descartaConexao(socket, FEnquadradores);
+    FConexao->descarta(socket);
     mostraErroDoPeer(mensagemErroSocket(int(erro)));
 }
 
 void TfrmPrincipal::ServidorClientDisconnect(QTcpSocket *socket)
 {
-    FConexoes.removeOne(socket);
-    descartaConexao(socket, FEnquadradores);
+    FConexao->descarta(socket);
     Servidor1->setEnabled(true);
     btnConectar->setEnabled(true);
     btnDesconectar->setEnabled(false);
     btnNovoJogo->setEnabled(false);
-    FIdentificado = false;
+    FConexao->defineIdentificado(false);
     resetaMesa(QStringLiteral("Aguardando Conexão..."));
     TravaJogo(true);
     Preferencia->setEnabled(true);
@@ -356,123 +223,51 @@ void TfrmPrincipal::ServidorClientDisconnect(QTcpSocket *socket)
 
 void TfrmPrincipal::enviaIdentificacao(QTcpSocket *socket)
 {
-    socket->write(protocolo::codificaComando(protocolo::identificacao()));
+    FConexao->enviaIdentificacao(socket);
 }
 
 void TfrmPrincipal::EnviaComando(const QString &texto)
 {
-    QTcpSocket *destino = papelServidor() ? conexaoServidor() : Client;
-    if (!destino || destino->state() != QAbstractSocket::ConnectedState)
-        return;
-    destino->write(protocolo::codificaComando(texto));
-    // Out now, not after this pass of the event loop has repainted the board:
-    // the peer's table waits for it.
-    destino->flush();
+    FConexao->envia(texto);
 }
 
-// The read slots only read and frame. Commands wait in the queue and run
-// from the event loop, a slice at a time, in the order they came. A modal
-// dialog opened by one command does not hold up the rest: the next slices
-// run inside the dialog's loop.
+// The read slots only read and frame; the connection queues the commands.
 void TfrmPrincipal::ClientRead()
 {
-    leCliente(false);
+    FConexao->leCliente(false);
 }
 
 void TfrmPrincipal::ServidorClientRead(QTcpSocket *)
 {
-    leServidor(false);
+    FConexao->leServidor(false);
 }
 
-// A long queue leaves the bytes where they are, unless the connection is
-// ending: then its last bytes are queued ahead of the departure.
-void TfrmPrincipal::leCliente(bool aindaQueCheia)
+void TfrmPrincipal::recebeComando(protocolo::Papel papel, const QByteArray &comando)
 {
-    if (!aindaQueCheia && FFila.size() >= LimiteFila)
-        return;
-    agendaLote(Papel::Cliente, FEnquadradorCliente.recebe(Client->readAll()));
+    despachaComando(papel, protocolo::decodifica(comando));
 }
 
-void TfrmPrincipal::leServidor(bool aindaQueCheia)
+void TfrmPrincipal::falhou(const QString &mensagem)
 {
-    if (!aindaQueCheia && FFila.size() >= LimiteFila)
-        return;
-    QTcpSocket *s = conexaoServidor();
-    if (!s)
-        return;
-    const auto e = FEnquadradores.find(s);
-    if (e == FEnquadradores.end())
-        return;
-    agendaLote(Papel::Servidor, e->recebe(s->readAll()));
-}
-
-void TfrmPrincipal::agendaLote(protocolo::Papel papel, QList<QByteArray> lote)
-{
-    if (lote.isEmpty())
-        return;
-    const quint64 leitura = ++FLeituras;
-    for (QByteArray &bytes : lote)
-        FFila.push_back({{}, std::move(bytes), papel, FGeracaoConexao, leitura});
-    agendaFila();
-}
-
-void TfrmPrincipal::enfileiraAcao(std::function<void()> acao)
-{
-    FFila.push_back({std::move(acao), {}, Papel::Cliente, 0, 0});
-    agendaFila();
-}
-
-void TfrmPrincipal::agendaFila()
-{
-    if (FFilaAgendada || FFila.empty())
-        return;
-    FFilaAgendada = true;
-    QMetaObject::invokeMethod(this, &TfrmPrincipal::drenaFila, Qt::QueuedConnection);
-}
-
-void TfrmPrincipal::drenaFila()
-{
-    // Cleared first: what arrives inside a dialog opened below gets a slice of its own.
-    FFilaAgendada = false;
-    QElapsedTimer fatia;
-    fatia.start();
-    while (!FFila.empty()) {
-        const TarefaRede t = std::move(FFila.front());
-        FFila.pop_front();
-        if (t.acao) {
-            mostraChatPendente();
-            t.acao();
-        } else if (t.geracao == FGeracaoConexao) {
-            // Nothing read for a connection that ended may act.
-            executaComando(t);
-        }
-        // Shown within the slice's time, not after it.
-        if (FChatPendente.size() >= ChatPorVez)
-            mostraChatPendente();
-        if (fatia.nsecsElapsed() >= FatiaNs)
-            break;
-    }
     mostraChatPendente();
-    if (FFila.size() < LimiteFila) {
-        if (Client->bytesAvailable() > 0)
-            leCliente(false);
-        if (QTcpSocket *s = conexaoServidor(); s && s->bytesAvailable() > 0)
-            leServidor(false);
-    }
-    agendaFila();
+    mostraErroDoPeer(mensagem);
 }
 
-void TfrmPrincipal::executaComando(const TarefaRede &t)
+void TfrmPrincipal::antesDeEvento()
 {
-    try {
-        despachaComando(t.papel, protocolo::decodifica(t.comando));
-    } catch (const std::exception &e) {
-        // A command that fails ends its read: the rest of it is not dispatched.
-        while (!FFila.empty() && !FFila.front().acao && FFila.front().leitura == t.leitura)
-            FFila.pop_front();
+    mostraChatPendente();
+}
+
+void TfrmPrincipal::depoisDeComando()
+{
+    // Shown within the slice's time, not after it.
+    if (FChatPendente.size() >= ChatPorVez)
         mostraChatPendente();
-        mostraErroDoPeer(QString::fromUtf8(e.what()));
-    }
+}
+
+void TfrmPrincipal::fimDeFatia()
+{
+    mostraChatPendente();
 }
 
 // A peer can make command after command fail: while the box of one is open,
@@ -487,7 +282,7 @@ void TfrmPrincipal::mostraErroDoPeer(const QString &mensagem)
 
 void TfrmPrincipal::despachaComando(protocolo::Papel papel, const QString &comando)
 {
-    if (!FIdentificado) {
+    if (!FConexao->identificado()) {
         if (protocolo::ehIdentificacao(comando))
             passosIdentificacao();
         else
@@ -582,7 +377,7 @@ void TfrmPrincipal::passosIdentificacao()
 {
     Preferencia->setEnabled(false);
     SB->setTexto(0, QStringLiteral("Conectado... Ok!"));
-    FIdentificado = true;
+    FConexao->defineIdentificado(true);
     if (!papelServidor())
         btnNovoJogo->setEnabled(false);
     EnviaComando(protocolo::comando(protocolo::Comando::Perso, QString::number(FPersonagem)));

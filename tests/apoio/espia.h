@@ -12,7 +12,7 @@ struct EspiaPrincipal
     bool &seis() { return f.FPartida.FSeis; }
     bool &nove() { return f.FPartida.FNove; }
     bool &doze() { return f.FPartida.FDoze; }
-    bool &identificado() { return f.FIdentificado; }
+    bool &identificado() { return f.FConexao->FIdentificado; }
     bool &corteLocal() { return f.FPartida.FCorteLocal; }
     bool &encobrir() { return f.FPartida.FEncobrir; }
     bool &correu() { return f.FPartida.FCorreu; }
@@ -33,6 +33,6 @@ struct EspiaPrincipal
     QString &pastaPrograma() { return f.FPastaPrograma; }
     QString &pastaMusicas() { return f.FPastaMusicas; }
     TIniFile *ini() { return f.FIni.get(); }
-    QList<QTcpSocket *> &conexoes() { return f.FConexoes; }
-    std::deque<TarefaRede> &fila() { return f.FFila; }
+    QList<QTcpSocket *> &conexoes() { return f.FConexao->FConexoes; }
+    std::deque<TarefaRede> &fila() { return f.FConexao->FFila; }
 };
