@@ -146,6 +146,18 @@ void TConexao::silencia()
     Servidor->close();
 }
 
+void TConexao::despede()
+{
+    ++FGeracaoConexao;
+    for (QTcpSocket *s : {Client, conexaoServidor()}) {
+        if (!s)
+            continue;
+        s->blockSignals(true);
+        s->disconnectFromHost();
+    }
+    Servidor->close();
+}
+
 QTcpSocket *TConexao::conexaoServidor() const
 {
     return FConexoes.value(0);

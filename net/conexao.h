@@ -66,6 +66,8 @@ public:
     void descarta(QTcpSocket *s);
     // No more events at all: the owner is going.
     void silencia();
+    // Leaves gracefully: what was written still goes out, and nothing more comes in.
+    void despede();
 
     void envia(const QString &texto);
     void enviaIdentificacao(QTcpSocket *socket);

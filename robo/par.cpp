@@ -21,64 +21,43 @@ ParRobo::ParRobo(const OpcoesPar &opcoes, QObject *parent)
       FGerador(opcoes.semente ^ 0x9E3779B97F4A7C15ull), FSorteio(opcoes.semente + 17)
 {
     FPartida.CarregaCartas();
+    FConexao = new TConexao(*this, [this] { return FPapel; }, this);
+    const QString saiu = QStringLiteral("O adversário saiu.");
+    connect(FConexao, &TConexao::conectou, this, [this] {
+        FConectado = true;
+        FConexao->cliente()->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        FConexao->enviaIdentificacao(FConexao->cliente());
+    });
+    connect(FConexao, &TConexao::erroCliente, this, [this, saiu](QAbstractSocket::SocketError) {
+        encerra(FConectado ? saiu : QStringLiteral("Erro de conexão: %1").arg(FConexao->cliente()->errorString()));
+    });
+    // Commands that came with the close are still played: the departure waits behind them.
+    connect(FConexao, &TConexao::clienteSaiu, this, [this, saiu] { encerra(saiu); });
+    connect(FConexao, &TConexao::leituraCliente, this, [this] { FConexao->leCliente(false); });
+    connect(FConexao, &TConexao::novoCliente, this, [this](QTcpSocket *s) { FConexao->enviaIdentificacao(s); });
+    connect(FConexao, &TConexao::saiuCliente, this, [this, saiu](QTcpSocket *) { encerra(saiu); });
+    connect(FConexao, &TConexao::erroDoCliente, this,
+            [this, saiu](QTcpSocket *, QAbstractSocket::SocketError) { encerra(saiu); });
+    connect(FConexao, &TConexao::leituraServidor, this, [this](QTcpSocket *) { FConexao->leServidor(false); });
 }
 
-ParRobo::~ParRobo()
-{
-    if (FSocket) {
-        FSocket->blockSignals(true);
-        FSocket->abort();
-    }
-}
+ParRobo::~ParRobo() = default;
 
 void ParRobo::conecta(const QHostAddress &endereco, quint16 porta)
 {
     FPapel = protocolo::Papel::Cliente;
-    auto *s = new QTcpSocket(this);
-    liga(s);
-    connect(s, &QTcpSocket::connected, this, [this] {
-        envia(protocolo::identificacao());
-    });
-    connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError) {
-        if (s->state() != QAbstractSocket::ConnectedState)
-            encerra(QStringLiteral("Erro de conexão: %1").arg(s->errorString()));
-    });
-    s->connectToHost(endereco, porta);
+    FConexao->conecta(endereco, porta);
 }
 
 bool ParRobo::escuta(const QHostAddress &endereco, quint16 porta)
 {
     FPapel = protocolo::Papel::Servidor;
-    FServidor = new QTcpServer(this);
-    connect(FServidor, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *s = FServidor->nextPendingConnection()) {
-            if (FSocket) {
-                s->abort();
-                s->deleteLater();
-                continue;
-            }
-            liga(s);
-            envia(protocolo::identificacao());
-        }
-    });
-    return FServidor->listen(endereco, porta);
+    return FConexao->servidor()->listen(endereco, porta);
 }
 
 quint16 ParRobo::portaEscuta() const
 {
-    return FServidor ? FServidor->serverPort() : 0;
-}
-
-void ParRobo::liga(QTcpSocket *s)
-{
-    FSocket = s;
-    FEnquadrador.limpa();
-    connect(s, &QTcpSocket::readyRead, this, &ParRobo::recebe);
-    connect(s, &QTcpSocket::disconnected, this, [this] {
-        // Commands that came with the close are still played.
-        recebe();
-        encerra(QStringLiteral("O adversário saiu."));
-    });
+    return FConexao->servidor()->serverPort();
 }
 
 void ParRobo::sai()
@@ -93,30 +72,24 @@ void ParRobo::encerra(const QString &motivo)
     FEncerrado = true;
     ++FGeracao;
     FPartida.encerraSemPontos();
-    if (FSocket) {
-        FSocket->blockSignals(true);
-        FSocket->disconnectFromHost();
-    }
-    if (FServidor)
-        FServidor->close();
+    FConexao->despede();
     emit terminou(motivo);
 }
 
-void ParRobo::recebe()
+void ParRobo::recebeComando(protocolo::Papel, const QByteArray &comando)
 {
-    if (!FSocket)
-        return;
-    for (const QByteArray &b : FEnquadrador.recebe(FSocket->readAll())) {
-        if (FEncerrado)
-            return;
-        despacha(protocolo::decodifica(b));
-    }
+    if (!FEncerrado)
+        despacha(protocolo::decodifica(comando));
+}
+
+void ParRobo::falhou(const QString &)
+{
+    // Nothing the robot does with a command throws.
 }
 
 void ParRobo::envia(const QString &texto)
 {
-    if (FSocket && FSocket->state() == QAbstractSocket::ConnectedState)
-        FSocket->write(protocolo::codificaComando(texto));
+    FConexao->envia(texto);
 }
 
 void ParRobo::fala(const QStringList &frases)
@@ -139,12 +112,12 @@ int ParRobo::espera()
 
 void ParRobo::despacha(const QString &comando)
 {
-    if (!FIdentificado) {
+    if (!FConexao->identificado()) {
         if (!protocolo::ehIdentificacao(comando)) {
             encerra(QStringLiteral("O adversário não se identificou."));
             return;
         }
-        FIdentificado = true;
+        FConexao->defineIdentificado(true);
         envia(protocolo::comando(Comando::Perso, QString::number(FOpcoes.personagem)));
         envia(protocolo::comando(Comando::Apelido, FOpcoes.apelido));
         if (FPapel == protocolo::Papel::Servidor) {

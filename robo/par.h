@@ -1,9 +1,10 @@
 #pragma once
 // The robot as a copy of the program on the wire: the client that connects to
 // a server copy, or the server that deals. It speaks the board's commands
-// through the same framing and dispatch functions, keeps the match in the
+// through the board's connection object and dispatch functions, keeps the match in the
 // board's match object and lets its mind see only its own player's view of it.
 
+#include "net/conexao.h"
 #include "net/protocolo.h"
 #include "robo/mente.h"
 #include "robo/torneio.h"
@@ -31,7 +32,7 @@ struct OpcoesPar
     bool conversa = true;    // short chat lines on raises and won hands
 };
 
-class ParRobo : public QObject
+class ParRobo : public QObject, private TReceptor
 {
     Q_OBJECT
 
@@ -56,8 +57,8 @@ signals:
     void terminou(const QString &motivo);
 
 private:
-    void liga(QTcpSocket *s);
-    void recebe();
+    void recebeComando(protocolo::Papel papel, const QByteArray &comando) override;
+    void falhou(const QString &mensagem) override;
     void despacha(const QString &comando);
     void envia(const QString &texto);
     void fala(const QStringList &frases);
@@ -75,10 +76,9 @@ private:
 
     OpcoesPar FOpcoes;
     protocolo::Papel FPapel = protocolo::Papel::Cliente;
-    QTcpServer *FServidor = nullptr;
-    QPointer<QTcpSocket> FSocket;
-    protocolo::Enquadrador FEnquadrador;
-    bool FIdentificado = false;
+    // The same connection object as the board's: framing, queue, identification.
+    TConexao *FConexao = nullptr;
+    bool FConectado = false;           // client: the connection was made once
     bool FEncerrado = false;
     QString FApelidoOponente;
     std::unique_ptr<Jogador> FJogador;

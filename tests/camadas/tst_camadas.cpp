@@ -57,7 +57,8 @@ private slots:
     void inclusoesDescem()
     {
         const QStringList janelas = fontes("fontes_ui.txt");
-        QStringList nucleo = fontes("fontes_core.txt") + fontes("fontes_robo.txt", QStringLiteral("robo"));
+        QStringList nucleo = fontes("fontes_core.txt") + fontes("fontes_rede.txt", QStringLiteral("net"))
+                             + fontes("fontes_robo.txt", QStringLiteral("robo"));
         QVERIFY(nucleo.size() > 20);
         QVERIFY(janelas.size() > 20);
         QStringList erros;
