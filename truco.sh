@@ -32,8 +32,9 @@ PACOTES=(
 [ "${1:-}" = fuzz ] && PACOTES+=(clang libclang-rt-14-dev)
 # The benchmarks run under their own X server; the wire one uses Google Benchmark.
 [ "${1:-}" = bench ] && PACOTES+=(xvfb libbenchmark-dev)
-# The test of the user install runs the desktop's validators.
-PACOTES_TESTE=(desktop-file-utils appstream)
+# The test of the user install runs the desktop's validators; the start-up
+# tests run the program on an X server of their own.
+PACOTES_TESTE=(desktop-file-utils appstream xvfb xdotool)
 
 PREFIXO="$HOME/.local"
 PASTA_JOGO="$PREFIXO/lib/truco"
