@@ -46,7 +46,7 @@ void TestRoboJanela::maosInteirasContraJanela()
     FechaCaixas caixas;
     PastaTeste pasta;
     escreveApelido(pasta, QStringLiteral("Pessoa"));
-    Ambiente a = pasta.ambiente(portaLivre());
+    Ambiente a = pasta.ambiente();
     a.sorteio = std::make_shared<robo::SorteioSemente>(3);   // the same deals every run
     Programa prog(a);
     TfrmPrincipal *s = prog.frmPrincipal;
@@ -121,16 +121,15 @@ void TestRoboJanela::janelaComoClienteDoRobo()
     FechaCaixas caixas;
     PastaTeste pasta;
     escreveApelido(pasta, QStringLiteral("Pessoa"));
-    const quint16 porta = portaLivre();
     robo::OpcoesPar opcoes;
     opcoes.semente = 5;
     opcoes.esperaMs = 10;   // room to read the board's score between hands
     robo::ParRobo r(opcoes);
-    QVERIFY(r.escuta(QHostAddress::LocalHost, porta));
+    QVERIFY(r.escuta(QHostAddress::LocalHost, 0));
     QList<std::array<int, 2>> doRobo;
     connect(&r, &robo::ParRobo::maoEncerrada, this, [&] { doRobo << r.placar(); });
 
-    Programa prog(pasta.ambiente(porta));
+    Programa prog(pasta.ambiente(r.portaEscuta()));
     TfrmPrincipal *c = prog.frmPrincipal;
     c->show();
     c->FormActivate();
@@ -211,7 +210,7 @@ void TestRoboJanela::itemDoMenu()
 {
     FechaCaixas caixas;
     QTcpServer ocupante;
-    QVERIFY(ocupante.listen(QHostAddress::AnyIPv4, portaLivre()));
+    QVERIFY(ocupante.listen(QHostAddress::AnyIPv4));
     PastaTeste pasta;
     Programa prog(pasta.ambiente(ocupante.serverPort()));
     TfrmPrincipal *s = prog.frmPrincipal;
