@@ -36,6 +36,8 @@ private slots:
     void maosInteirasContraJanela();
     void janelaComoClienteDoRobo();
     void lixoDoPeerEhIgnorado();
+    void semAtrasoDeNagle_data();
+    void semAtrasoDeNagle();
     void itemDoMenu();
 };
 
@@ -202,6 +204,41 @@ void TestRoboJanela::lixoDoPeerEhIgnorado()
     QCOMPARE(fim.count(), 0);
     peer->close();
     QVERIFY(fim.wait(3000));
+}
+
+// A card and the turn message after it are two small writes: the robot's
+// socket sends each at once, as client and as server.
+void TestRoboJanela::semAtrasoDeNagle_data()
+{
+    QTest::addColumn<bool>("roboServidor");
+    QTest::newRow("robô cliente") << false;
+    QTest::newRow("robô servidor") << true;
+}
+
+void TestRoboJanela::semAtrasoDeNagle()
+{
+    QFETCH(bool, roboServidor);
+    robo::OpcoesPar opcoes;
+    opcoes.esperaMs = 0;
+    robo::ParRobo r(opcoes);
+    QTcpServer servidor;
+    QTcpSocket cliente;
+    QTcpSocket *peer = &cliente;
+    if (roboServidor) {
+        QVERIFY(r.escuta(QHostAddress::LocalHost, 0));
+        cliente.connectToHost(QHostAddress::LocalHost, r.portaEscuta());
+        QVERIFY(cliente.waitForConnected(3000));
+    } else {
+        QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
+        r.conecta(QHostAddress::LocalHost, servidor.serverPort());
+        QVERIFY(servidor.waitForNewConnection(3000));
+        peer = servidor.nextPendingConnection();
+    }
+    QVERIFY(recebeAte(*peer, "TrucoBR01;\xFF").contains("TrucoBR01;"));
+    auto *s = r.findChild<QTcpSocket *>();
+    QVERIFY(s);
+    QCOMPARE(s->state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(s->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
 }
 
 // "Jogar contra o Computador" after "Servidor?": the board serves on
