@@ -26,20 +26,12 @@ int main(int argc, char *argv[])
             return 2;
         }
         QProcess truco;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *v : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"})
-            env.remove(QLatin1String(v));
-        env.insert(QStringLiteral("DISPLAY"), x.tela());
-        truco.setProcessEnvironment(env);
         truco.setStandardOutputFile(QProcess::nullDevice());
         truco.setStandardErrorFile(QProcess::nullDevice());
         QElapsedTimer t;
         t.start();
-        truco.start(QStringLiteral(TRUCO_EXECUTAVEL), {});
-        const bool vista = truco.waitForStarted(5000) && QTest::qWaitFor([&] {
-            return truco.state() != QProcess::Running || janelaVisivel(x, QStringLiteral("^Vortexa91 - by"));
-        }, 30000) && truco.state() == QProcess::Running;
-        if (vista) {
+        iniciaNaTela(truco, x, QStringLiteral(TRUCO_EXECUTAVEL));
+        if (janelaDoJogoAparece(truco, x)) {
             ++vistas;
             ms << double(t.nsecsElapsed()) / 1e6;
         } else {

@@ -91,3 +91,22 @@ inline bool janelaVisivel(const ServidorX &x, const QString &titulo)
     return busca.waitForFinished(5000) && busca.exitStatus() == QProcess::NormalExit && busca.exitCode() == 0
         && !busca.readAllStandardOutput().trimmed().isEmpty();
 }
+
+// Starts `programa` on `x`'s display alone: no other platform, no Wayland.
+inline void iniciaNaTela(QProcess &p, const ServidorX &x, const QString &programa)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *v : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"})
+        env.remove(QLatin1String(v));
+    env.insert(QStringLiteral("DISPLAY"), x.tela());
+    p.setProcessEnvironment(env);
+    p.start(programa, {});
+}
+
+// Waits until the game's main window shows on `x`, or the program ends.
+inline bool janelaDoJogoAparece(QProcess &p, const ServidorX &x)
+{
+    return p.waitForStarted(5000) && QTest::qWaitFor([&] {
+        return p.state() != QProcess::Running || janelaVisivel(x, QStringLiteral("^Vortexa91 - by"));
+    }, 30000) && p.state() == QProcess::Running;
+}

@@ -138,17 +138,9 @@ private slots:
         ServidorX x;
         QVERIFY(x.inicia(opcoes));
         QProcess truco;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *v : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"})
-            env.remove(QLatin1String(v));
-        env.insert(QStringLiteral("DISPLAY"), x.tela());
-        truco.setProcessEnvironment(env);
         truco.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        truco.start(QStringLiteral(TRUCO_EXECUTAVEL), {});
-        QVERIFY2(truco.waitForStarted(5000), qPrintable(truco.errorString()));
-        const bool vista = QTest::qWaitFor([&] {
-            return truco.state() != QProcess::Running || janelaVisivel(x, QStringLiteral("^Vortexa91 - by"));
-        }, 30000);
+        iniciaNaTela(truco, x, QStringLiteral(TRUCO_EXECUTAVEL));
+        const bool vista = janelaDoJogoAparece(truco, x);
         QVERIFY2(truco.state() == QProcess::Running, "the program ended");
         QVERIFY2(vista, "no window shown");
         QCOMPARE(x.processo.state(), QProcess::Running);
