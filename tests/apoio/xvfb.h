@@ -68,9 +68,14 @@ struct ServidorX
     {
         if (processo.state() != QProcess::NotRunning) {
             processo.terminate();
-            if (!processo.waitForFinished(5000)) {
+            if (!processo.waitForFinished(10000)) {
                 processo.kill();
                 processo.waitForFinished(5000);
+                // Killed, it leaves its socket and lock behind.
+                if (numero >= 0) {
+                    QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(numero));
+                    QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(numero));
+                }
             }
         }
     }
