@@ -120,7 +120,7 @@ private slots:
         });
 
         QTcpSocket peer;
-        QVERIFY(peerIdentificado(s, p.porta, peer));
+        QVERIFY(peerIdentificado(s, peer));
         const qint64 antes = memoriaResidente();
 
         Hostil h(20261222);
