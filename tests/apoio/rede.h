@@ -78,11 +78,12 @@ inline bool peerIdentificado(TfrmPrincipal *f, QTcpSocket &peer)
 
 // `f` connects as client to `servidor`, which listens on `porta`; the two
 // identify each other. The server's end of the connection, or null.
-inline QTcpSocket *servidorIdentificado(TfrmPrincipal *f, quint16 porta, QTcpServer &servidor)
+inline QTcpSocket *servidorIdentificado(TfrmPrincipal *f, QTcpServer &servidor)
 {
     const QByteArray identificacao("TrucoBR01;\xFF", 11);
-    if (!servidor.listen(QHostAddress::LocalHost, porta))
+    if (!servidor.listen(QHostAddress::LocalHost, 0))
         return nullptr;
+    apontaPara(f, servidor.serverPort());
     f->txtServidor->setText(QStringLiteral("127.0.0.1"));
     f->btnConectar->click();
     if (!servidor.waitForNewConnection(3000))
