@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <memory>
+#include <utility>
 
 using protocolo::Papel;
 
@@ -16,6 +19,8 @@ constexpr qint64 FatiaNs = 4'000'000;
 constexpr size_t LimiteFila = 4096;
 // What a socket holds unread; a full one is not read from the system either.
 constexpr qint64 LimiteLeitura = 64 * 1024;
+// Leaving: time for the last commands to go out to a peer that does not read.
+constexpr int EsperaSaidaMs = 5000;
 
 bool ehErro(QAbstractSocket::SocketError erro)
 {
@@ -25,12 +30,16 @@ bool ehErro(QAbstractSocket::SocketError erro)
 } // namespace
 
 TConexao::TConexao(TReceptor &receptor, std::function<protocolo::Papel()> papel, QObject *pai)
-    : QObject(pai), FReceptor(receptor), FPapel(std::move(papel)), Client(new QTcpSocket(this)),
-      Servidor(new QTcpServer(this))
+    : QObject(pai), FReceptor(receptor), FPapel(std::move(papel))
 {
-    Client->setObjectName(QStringLiteral("Client"));
-    Servidor->setObjectName(QStringLiteral("Servidor"));
+}
 
+QTcpSocket *TConexao::cliente()
+{
+    if (Client)
+        return Client;
+    Client = new QTcpSocket(this);
+    Client->setObjectName(QStringLiteral("Client"));
     // Disconnects and errors are queued behind the commands already read, so
     // that a peer's last commands are handled before its departure.
     Client->setReadBufferSize(LimiteLeitura);
@@ -58,6 +67,15 @@ TConexao::TConexao(TReceptor &receptor, std::function<protocolo::Papel()> papel,
                 emit erroCliente(erro);
         });
     });
+    return Client;
+}
+
+QTcpServer *TConexao::servidor()
+{
+    if (Servidor)
+        return Servidor;
+    Servidor = new QTcpServer(this);
+    Servidor->setObjectName(QStringLiteral("Servidor"));
     connect(Servidor, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *s = Servidor->nextPendingConnection()) {
             // The game has one opponent: a second client is closed at once.
@@ -76,6 +94,7 @@ TConexao::TConexao(TReceptor &receptor, std::function<protocolo::Papel()> papel,
             });
         }
     });
+    return Servidor;
 }
 
 TConexao::~TConexao()
@@ -93,7 +112,7 @@ bool TConexao::conexaoTerminou(QTcpSocket *s)
 
 void TConexao::aceitaConexao(QTcpSocket *s)
 {
-    if (!Servidor->isListening() || s->state() != QAbstractSocket::ConnectedState) {
+    if (!Servidor || !Servidor->isListening() || s->state() != QAbstractSocket::ConnectedState) {
         s->abort();
         s->deleteLater();
         return;
@@ -136,26 +155,47 @@ void TConexao::aceitaConexao(QTcpSocket *s)
 
 void TConexao::silencia()
 {
-    for (QTcpSocket *s : Servidor->findChildren<QTcpSocket *>()) {
-        s->blockSignals(true);
-        s->abort();
+    if (Servidor) {
+        for (QTcpSocket *s : Servidor->findChildren<QTcpSocket *>()) {
+            s->blockSignals(true);
+            s->abort();
+        }
+        Servidor->blockSignals(true);
+        Servidor->close();
     }
-    Client->blockSignals(true);
-    Client->abort();
-    Servidor->blockSignals(true);
-    Servidor->close();
+    if (Client) {
+        Client->blockSignals(true);
+        Client->abort();
+    }
 }
 
-void TConexao::despede()
+void TConexao::despede(const std::function<void()> &aoSair)
 {
     ++FGeracaoConexao;
-    for (QTcpSocket *s : {Client, conexaoServidor()}) {
-        if (!s)
-            continue;
-        s->blockSignals(true);
-        s->disconnectFromHost();
+    if (Servidor)
+        Servidor->close();
+    QTcpSocket *s = FPapel() == Papel::Servidor ? conexaoServidor() : Client.data();
+    if (!s || s->state() == QAbstractSocket::UnconnectedState) {
+        aoSair();
+        return;
     }
-    Servidor->close();
+    disconnect(s, nullptr, this, nullptr);
+    auto contado = std::make_shared<bool>(false);
+    const auto conta = [aoSair, contado] {
+        if (!std::exchange(*contado, true))
+            aoSair();
+    };
+    connect(s, &QAbstractSocket::stateChanged, this, [conta](QAbstractSocket::SocketState e) {
+        if (e == QAbstractSocket::UnconnectedState)
+            conta();
+    });
+    // A peer that never reads does not hold us forever.
+    QTimer::singleShot(EsperaSaidaMs, this, [p = QPointer<QTcpSocket>(s), conta] {
+        if (p)
+            p->abort();
+        conta();
+    });
+    s->disconnectFromHost();
 }
 
 QTcpSocket *TConexao::conexaoServidor() const
@@ -166,14 +206,16 @@ QTcpSocket *TConexao::conexaoServidor() const
 void TConexao::conecta(const QHostAddress &endereco, quint16 porta)
 {
     FEnquadradorCliente.limpa();
-    Client->connectToHost(endereco, porta);
+    cliente()->connectToHost(endereco, porta);
 }
 
 void TConexao::fechaCliente()
 {
     ++FGeracaoCliente;
-    const QSignalBlocker bloqueio(Client);
-    Client->abort();
+    if (Client) {
+        const QSignalBlocker bloqueio(Client);
+        Client->abort();
+    }
     FEnquadradorCliente.limpa();
 }
 
@@ -190,7 +232,8 @@ void TConexao::fechaServidor()
 {
     for (QTcpSocket *s : QList<QTcpSocket *>(FConexoes))
         descarta(s);
-    Servidor->close();
+    if (Servidor)
+        Servidor->close();
 }
 
 void TConexao::enviaIdentificacao(QTcpSocket *socket)
@@ -200,7 +243,7 @@ void TConexao::enviaIdentificacao(QTcpSocket *socket)
 
 void TConexao::envia(const QString &texto)
 {
-    QTcpSocket *destino = FPapel() == Papel::Servidor ? conexaoServidor() : Client;
+    QTcpSocket *destino = FPapel() == Papel::Servidor ? conexaoServidor() : Client.data();
     if (!destino || destino->state() != QAbstractSocket::ConnectedState)
         return;
     destino->write(protocolo::codificaComando(texto));
@@ -213,7 +256,7 @@ void TConexao::envia(const QString &texto)
 // ending: then its last bytes are queued ahead of the departure.
 void TConexao::leCliente(bool aindaQueCheia)
 {
-    if (!aindaQueCheia && FFila.size() >= LimiteFila)
+    if (!Client || (!aindaQueCheia && FFila.size() >= LimiteFila))
         return;
     agendaLote(Papel::Cliente, FEnquadradorCliente.recebe(Client->readAll()));
 }
@@ -280,7 +323,7 @@ void TConexao::drenaFila()
     }
     FReceptor.fimDeFatia();
     if (FFila.size() < LimiteFila) {
-        if (Client->bytesAvailable() > 0)
+        if (Client && Client->bytesAvailable() > 0)
             leCliente(false);
         if (QTcpSocket *s = conexaoServidor(); s && s->bytesAvailable() > 0)
             leServidor(false);

@@ -11,6 +11,7 @@
 #include <QAbstractSocket>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <deque>
 #include <functional>
 
@@ -51,8 +52,9 @@ public:
     TConexao(TReceptor &receptor, std::function<protocolo::Papel()> papel, QObject *pai = nullptr);
     ~TConexao() override;
 
-    QTcpSocket *cliente() const { return Client; }
-    QTcpServer *servidor() const { return Servidor; }
+    // Made when first asked for: a copy that only serves holds no client socket.
+    QTcpSocket *cliente();
+    QTcpServer *servidor();
     // The server's client, the first one accepted and not yet gone.
     QTcpSocket *conexaoServidor() const;
     bool temConexoes() const { return !FConexoes.isEmpty(); }
@@ -66,8 +68,9 @@ public:
     void descarta(QTcpSocket *s);
     // No more events at all: the owner is going.
     void silencia();
-    // Leaves gracefully: what was written still goes out, and nothing more comes in.
-    void despede();
+    // Leaves gracefully: nothing more comes in, and `aoSair` runs once what
+    // was written has gone out (or after a while, for a peer that never reads).
+    void despede(const std::function<void()> &aoSair);
 
     void envia(const QString &texto);
     void enviaIdentificacao(QTcpSocket *socket);
@@ -104,8 +107,8 @@ private:
 
     TReceptor &FReceptor;
     std::function<protocolo::Papel()> FPapel;
-    QTcpSocket *Client;
-    QTcpServer *Servidor;
+    QPointer<QTcpSocket> Client;
+    QPointer<QTcpServer> Servidor;
     bool FIdentificado = false;
     quint64 FGeracaoConexao = 0;
 

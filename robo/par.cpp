@@ -25,6 +25,8 @@ ParRobo::ParRobo(const OpcoesPar &opcoes, QObject *parent)
     const QString saiu = QStringLiteral("O adversário saiu.");
     connect(FConexao, &TConexao::conectou, this, [this] {
         FConectado = true;
+        // A card and the turn message that follows it are small writes in a row:
+        // with Nagle's delay the second waits for the peer's acknowledgement.
         FConexao->cliente()->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         FConexao->enviaIdentificacao(FConexao->cliente());
     });
@@ -72,8 +74,9 @@ void ParRobo::encerra(const QString &motivo)
     FEncerrado = true;
     ++FGeracao;
     FPartida.encerraSemPontos();
-    FConexao->despede();
-    emit terminou(motivo);
+    // The end is told once the last commands have left: whoever quits on it
+    // (the command line does) would otherwise drop what is still buffered.
+    FConexao->despede([this, motivo] { emit terminou(motivo); });
 }
 
 void ParRobo::recebeComando(protocolo::Papel, const QByteArray &comando)

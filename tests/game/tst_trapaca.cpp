@@ -130,14 +130,15 @@ class TstTrapaca : public QObject
         if (papel == Papel::Servidor) {
             peerCliente = std::make_unique<QTcpSocket>();
             peer = peerCliente.get();
-            if (!peerIdentificado(f, porta, *peer))
+            if (!peerIdentificado(f, *peer))
                 return false;
             sorteio->proximaMao(Deal);
             return roda(">Apelido;Cli !lblJogador2=Cli N ?CortaBaralho; >CortoBaralho; ?Tombo;7espada");
         }
         servidorPeer = std::make_unique<QTcpServer>();
-        if (!servidorPeer->listen(QHostAddress::LocalHost, porta))
+        if (!servidorPeer->listen(QHostAddress::LocalHost, 0))
             return false;
+        apontaPara(f, servidorPeer->serverPort());
         f->txtServidor->setText(QStringLiteral("127.0.0.1"));
         f->btnConectar->click();
         if (!servidorPeer->waitForNewConnection(3000))
@@ -150,16 +151,13 @@ class TstTrapaca : public QObject
         return espera([&] { return f->tombCarta->accessibleName() == QStringLiteral("Vira: sete de espadas"); });
     }
 
-    quint16 porta = 0;
-
 private slots:
     void init()
     {
         caixas = std::make_unique<FechaCaixas>();
         pasta = std::make_unique<PastaTeste>();
         sorteio = std::make_shared<SorteioRoteiro>();
-        porta = portaLivre();
-        Ambiente a = pasta->ambiente(porta);
+        Ambiente a = pasta->ambiente();
         a.sorteio = sorteio;
         prog = std::make_unique<Programa>(a);
         f = prog->frmPrincipal;
@@ -282,7 +280,8 @@ private slots:
     {
         QFETCH(QByteArray, deal);
         servidorPeer = std::make_unique<QTcpServer>();
-        QVERIFY(servidorPeer->listen(QHostAddress::LocalHost, porta));
+        QVERIFY(servidorPeer->listen(QHostAddress::LocalHost, 0));
+        apontaPara(f, servidorPeer->serverPort());
         f->txtServidor->setText(QStringLiteral("127.0.0.1"));
         f->btnConectar->click();
         QVERIFY(servidorPeer->waitForNewConnection(3000));
