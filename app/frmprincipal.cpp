@@ -505,6 +505,7 @@ void TfrmPrincipal::ligaSinais()
     ligaSinaisRede();
     ligaSinaisJogo();
     ligaTeclado();
+    ligaLeitor();
 }
 
 void TfrmPrincipal::FormCreate()

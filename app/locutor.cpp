@@ -1,0 +1,56 @@
+#include "app/locutor.h"
+
+#include "app/controles.h"
+#include "game/falas.h"
+
+#include <QAccessible>
+
+TAviso::TAviso(QWidget *pai) : QWidget(pai)
+{
+    setObjectName(QStringLiteral("Aviso"));
+    setGeometry(0, 0, 1, 1);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+TLocutor::TLocutor(QWidget *area, TStatusBar *barra) : QObject(area), FAviso(new TAviso(area))
+{
+    FTimer.setSingleShot(true);
+    connect(&FTimer, &QTimer::timeout, this, &TLocutor::descarrega);
+    connect(barra, &TStatusBar::textoMudou, this, &TLocutor::estadoMudou);
+}
+
+void TLocutor::avisa(const QString &frase)
+{
+    if (frase.isEmpty())
+        return;
+    FPendentes << frase;
+    if (FTimer.isActive())
+        return;
+    const qint64 passou = FDesdeUltimo.isValid() ? FDesdeUltimo.elapsed() : IntervaloMs;
+    // Zero at the earliest: what the same handler says next goes out with it.
+    FTimer.start(int(std::max<qint64>(0, IntervaloMs - passou)));
+}
+
+void TLocutor::descarrega()
+{
+    FTimer.stop();
+    if (FPendentes.isEmpty())
+        return;
+    const QString texto = std::exchange(FPendentes, {}).join(QLatin1Char(' '));
+    FDesdeUltimo.start();
+    // Hidden and shown again: Orca reads a notification when it starts showing.
+    FAviso->hide();
+    FAviso->setAccessibleName(texto);
+    FAviso->show();
+    emit falou(texto);
+}
+
+void TLocutor::estadoMudou(int painel, const QString &texto)
+{
+    if (painel == 0)
+        avisa(falas::conexao(texto));
+    else if (painel == 2 && texto == QLatin1String("Sua Vez..."))
+        avisa(falas::suaVez());
+}
