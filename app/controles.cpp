@@ -439,15 +439,27 @@ void marcaDecoracao(QWidget *w)
     w->setProperty(PropDecoracao, true);
 }
 
+namespace {
+// An interface made before the mark (while the control was built, for a
+// reader already listening) is dropped, so that the next one sees the mark.
+void refazInterface(QWidget *w)
+{
+    if (QAccessible::isActive())
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(w)));
+}
+} // namespace
+
 void marcaGrupo(QWidget *w, int papel)
 {
     w->setProperty(PropGrupo, papel);
+    refazInterface(w);
 }
 
 void marcaPlacar(QLabel *placar, bool proprio)
 {
     placar->setProperty(PropPlacar, proprio ? QStringLiteral("proprio") : QStringLiteral("oponente"));
     placar->setAccessibleDescription({});
+    refazInterface(placar);
 }
 
 void nomeiaDonoPlacar(QLabel *placar, const QString &apelido)

@@ -14,7 +14,7 @@ TAviso::TAviso(QWidget *pai) : QWidget(pai)
     hide();
 }
 
-TLocutor::TLocutor(QWidget *area, TStatusBar *barra) : QObject(area), FAviso(new TAviso(area))
+TLocutor::TLocutor(QWidget *area, TStatusBar *barra) : QObject(area), FAviso(new TAviso(area)), FBarra(barra)
 {
     FTimer.setSingleShot(true);
     connect(&FTimer, &QTimer::timeout, this, &TLocutor::descarrega);
@@ -26,6 +26,11 @@ void TLocutor::avisa(const QString &frase)
     if (frase.isEmpty())
         return;
     FPendentes << frase;
+    agenda();
+}
+
+void TLocutor::agenda()
+{
     if (FTimer.isActive())
         return;
     const qint64 passou = FDesdeUltimo.isValid() ? FDesdeUltimo.elapsed() : IntervaloMs;
@@ -36,6 +41,8 @@ void TLocutor::avisa(const QString &frase)
 void TLocutor::descarrega()
 {
     FTimer.stop();
+    if (std::exchange(FVez, false) && FBarra->texto(2) == QLatin1String("Sua Vez..."))
+        FPendentes << falas::suaVez();
     if (FPendentes.isEmpty())
         return;
     const QString texto = std::exchange(FPendentes, {}).join(QLatin1Char(' '));
@@ -51,6 +58,8 @@ void TLocutor::estadoMudou(int painel, const QString &texto)
 {
     if (painel == 0)
         avisa(falas::conexao(texto));
-    else if (painel == 2 && texto == QLatin1String("Sua Vez..."))
-        avisa(falas::suaVez());
+    else if (painel == 2 && texto == QLatin1String("Sua Vez...")) {
+        FVez = true;
+        agenda();
+    }
 }

@@ -38,8 +38,11 @@ signals:
 
 private:
     void estadoMudou(int painel, const QString &texto);
+    void agenda();
 
     TAviso *FAviso;
+    TStatusBar *FBarra;
+    bool FVez = false;   // the turn came: said last, if it is still ours then
     QStringList FPendentes;
     QTimer FTimer;
     QElapsedTimer FDesdeUltimo;
