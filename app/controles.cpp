@@ -383,6 +383,22 @@ private:
     }
 };
 
+// A picture is seen as visible even while hidden, and only its showing
+// changes: Qt 6.4 says "showing" when a widget appears but never "visible",
+// so a reader that learnt the state of a hidden table card never finds it.
+class AcessivelImagem : public QAccessibleWidget
+{
+public:
+    explicit AcessivelImagem(QWidget *w) : QAccessibleWidget(w, QAccessible::Graphic) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = false;
+        s.offscreen = false;
+        return s;
+    }
+};
+
 class AcessivelPlacar : public QAccessibleWidget
 {
 public:
@@ -404,7 +420,7 @@ QAccessibleInterface *fabricaAcessivel(const QString &classe, QObject *objeto)
     if (!w)
         return nullptr;
     if (classe == QLatin1String("TImage"))
-        return new QAccessibleWidget(w, QAccessible::Graphic);
+        return new AcessivelImagem(w);
     if (classe == QLatin1String("TPanel"))
         return new AcessivelGrupo(w, QAccessible::Pane);
     if (classe == QLatin1String("TBevel"))

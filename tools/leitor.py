@@ -123,8 +123,14 @@ class Sessao:
             time.sleep(0.3)
         raise Falha(f"o Orca não escreveu \"{texto}\" no log")
 
-    def foca(self):
-        subprocess.run(["xdotool", "windowfocus", "--sync", self.janela], env=self.env, capture_output=True)
+    def foca(self, titulo=None):
+        # Without a window manager a dialog has the keys only when given them.
+        janela = self.janela
+        if titulo:
+            r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", titulo], env=self.env,
+                               capture_output=True, text=True)
+            janela = (r.stdout.split() or [self.janela])[-1]
+        subprocess.run(["xdotool", "windowfocus", "--sync", janela], env=self.env, capture_output=True)
 
     def tecla(self, *teclas):
         for t in teclas:
@@ -185,12 +191,15 @@ def joga(s):
             if i is None:
                 raise Falha(f"a mão {mao} parou: nada foi dito por 60 s")
             if i == 0:
+                time.sleep(0.3)
+                s.foca("^Cortar o Baralho$")
                 s.tecla("Return")
                 time.sleep(0.5)
                 s.foca()
             elif i == 1:
                 # The first hand accepts and later hands run, so every later hand is worth 1.
-                time.sleep(0.5)
+                time.sleep(0.3)
+                s.foca("^Truco !!$")
                 s.tecla("v" if mao <= MAOS_COM_AUMENTO else "c")
                 time.sleep(0.5)
                 s.foca()

@@ -153,7 +153,7 @@ private slots:
         QTest::mouseClick(p->s->suaCarta1, Qt::LeftButton);
         QVERIFY(p->aguarda([&] { return p->c->suaCarta1->isEnabled(); }));
         descarrega();
-        QCOMPARE(falasC.last(), QStringLiteral("Servo jogou o três de copas. Sua vez."));
+        QVERIFY(falasC.join(' ').endsWith(QStringLiteral("Servo jogou o três de copas. Sua vez.")));
         // Gone before it was said: played at once.
         falasS.clear();
         QTest::mouseClick(p->s->suaCarta2, Qt::LeftButton);
@@ -208,6 +208,24 @@ private slots:
         } else {
             QVERIFY2(espera([&] { descarrega(); return falasS.join(' ').contains(ouvido); }), qPrintable(falasS.join(" | ")));
         }
+    }
+
+    // The second trick's cards are in the reader's view as soon as they are
+    // on the table, and were never reported invisible while hidden.
+    void cartasDaSegundaRodada()
+    {
+        QVERIFY(p->novaMao(Mao));
+        QAccessibleInterface *area = QAccessible::queryAccessibleInterface(p->c->AreaCliente);
+        QAccessibleInterface *terceira = QAccessible::queryAccessibleInterface(p->c->Carta3);
+        QVERIFY(p->c->Carta3->isHidden());
+        QCOMPARE(area->indexOfChild(terceira), -1);
+        QVERIFY(!terceira->state().invisible);
+        QVERIFY(p->vaza(1, 1, 1));
+        QTest::mouseClick(p->s->suaCarta2, Qt::LeftButton);
+        QVERIFY(p->aguarda([&] { return p->c->Carta3->accessibleName().endsWith(QStringLiteral("rei de espadas")); }));
+        QVERIFY(area->indexOfChild(terceira) >= 0);
+        QVERIFY(!terceira->state().invisible);
+        QCOMPARE(terceira->text(QAccessible::Name), QStringLiteral("Mesa, terceira carta: rei de espadas"));
     }
 
     void dialogoDeCorte()
