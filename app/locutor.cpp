@@ -7,15 +7,18 @@
 
 TAviso::TAviso(QWidget *pai) : QWidget(pai)
 {
-    setObjectName(QStringLiteral("Aviso"));
     setGeometry(0, 0, 1, 1);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     hide();
 }
 
-TLocutor::TLocutor(QWidget *area, TStatusBar *barra) : QObject(area), FAviso(new TAviso(area)), FBarra(barra)
+TLocutor::TLocutor(QWidget *area, TStatusBar *barra) : QObject(area), FBarra(barra)
 {
+    for (int i = 0; i < Avisos; ++i) {
+        FAvisos[i] = new TAviso(area);
+        FAvisos[i]->setObjectName(QStringLiteral("Aviso%1").arg(i + 1));
+    }
     FTimer.setSingleShot(true);
     connect(&FTimer, &QTimer::timeout, this, &TLocutor::descarrega);
     connect(barra, &TStatusBar::textoMudou, this, &TLocutor::estadoMudou);
@@ -48,9 +51,11 @@ void TLocutor::descarrega()
     const QString texto = std::exchange(FPendentes, {}).join(QLatin1Char(' '));
     FDesdeUltimo.start();
     // Hidden and shown again: Orca reads a notification when it starts showing.
-    FAviso->hide();
-    FAviso->setAccessibleName(texto);
-    FAviso->show();
+    TAviso *aviso = FAvisos[FProximo];
+    FProximo = (FProximo + 1) % Avisos;
+    aviso->hide();
+    aviso->setAccessibleName(texto);
+    aviso->show();
     emit falou(texto);
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 
 class TStatusBar;
 
@@ -23,15 +24,17 @@ class TLocutor : public QObject
 {
     Q_OBJECT
 public:
-    // Announcements closer together than this go out as one, since a reader
-    // that takes a second one before it has read the first hears its name twice.
+    // Announcements closer together than this go out as one.
     static constexpr int IntervaloMs = 250;
+    // Notifications taken in turn: a busy reader that reads one late still
+    // finds its own text there, not the next announcement's.
+    static constexpr int Avisos = 4;
 
     TLocutor(QWidget *area, TStatusBar *barra);
     void avisa(const QString &frase);
     // Presents what is waiting now (tests, and the end of a slice).
     void descarrega();
-    TAviso *aviso() const { return FAviso; }
+    const std::array<TAviso *, Avisos> &avisos() const { return FAvisos; }
 
 signals:
     void falou(const QString &texto);
@@ -40,7 +43,8 @@ private:
     void estadoMudou(int painel, const QString &texto);
     void agenda();
 
-    TAviso *FAviso;
+    std::array<TAviso *, Avisos> FAvisos{};
+    int FProximo = 0;
     TStatusBar *FBarra;
     bool FVez = false;   // the turn came: said last, if it is still ours then
     QStringList FPendentes;

@@ -38,6 +38,8 @@ class Sessao:
         self.log = os.path.join(pasta, "orca.log")
         self.processos = []
         self.lidas = 0  # SPEECH OUTPUT lines already consumed by espera()
+        self.revisoes = []  # what each flat review read
+        self.jogadas_revistas = []  # the opponent's card each review had to find
         self.env = dict(os.environ)
 
     def inicia(self):
@@ -69,7 +71,7 @@ class Sessao:
         mestre, escravo = os.openpty()
         tty.setraw(escravo)
         threading.Thread(target=self._copia_log, args=(mestre,), daemon=True).start()
-        self._lanca(["orca", "--replace", "-d", "speech", f"--debug-file={os.ttyname(escravo)}"])
+        self._lanca(["orca", "--replace", f"--debug-file={os.ttyname(escravo)}"])
         self._espera_log("ORCA: Startup complete", 90)
         time.sleep(2)
         self.jogo = self._lanca([self.programa], cwd=os.path.dirname(self.programa))
@@ -160,6 +162,22 @@ class Sessao:
         return None, None
 
 
+def revisao_plana(s):
+    """What Orca's flat review reads of the window now, line by line."""
+    inicio = len(s.falas())
+    s.tecla("KP_Subtract")
+    time.sleep(1)
+    for _ in range(30):
+        s.tecla("KP_Page_Up")
+    time.sleep(1.5)
+    s.tecla("KP_Subtract")
+    time.sleep(1)
+    falas = s.falas()[inicio:]
+    s.lidas = len(s.falas())
+    s.revisoes.append("\n".join(falas))
+    return falas
+
+
 def joga(s):
     """A whole match against the robot, by keyboard only."""
     # Arquivo > Jogar contra o Computador
@@ -185,11 +203,15 @@ def joga(s):
         s.tecla("n")
         jogadas = []
         aumentou = False
+        depois_da_1a = False
         while True:
             i, linha = s.espera([r"Cortar o baralho", r"pediu (Truco|Seis|Nove|Doze)",
-                                 r"ganhou a mão|Mão empatada", r"Sua vez"], 60)
+                                 r"ganhou a mão|Mão empatada", r"Sua vez", r"1ª rodada"], 60)
             if i is None:
                 raise Falha(f"a mão {mao} parou: nada foi dito por 60 s")
+            if i == 4:
+                depois_da_1a = True
+                continue
             if i == 0:
                 time.sleep(0.3)
                 s.foca("^Cortar o Baralho$")
@@ -205,6 +227,13 @@ def joga(s):
                 s.foca()
             elif i == 3:
                 time.sleep(0.3)
+                if re.search(r"1ª rodada", linha):
+                    depois_da_1a = True
+                # Once per hand in the later tricks, after the opponent's card.
+                if depois_da_1a and len(s.revisoes) < 3 and re.search(rf"{ROBO} jogou", linha):
+                    s.jogadas_revistas.append(re.search(rf"{ROBO} jogou (?:o|a|uma) ([^.]*)\.", linha).group(1))
+                    revisao_plana(s)
+                    depois_da_1a = False
                 if not viu_vira:
                     # From the board Tab goes through the own cards to the turned card.
                     s.tecla("Tab", "Tab", "Tab", "Tab")
@@ -252,6 +281,29 @@ def confere(s):
         print(f"{'ok   ' if achado else 'FALTA'} {nome}" + (f": {achado.group(0)}" if achado else ""))
         if not achado:
             faltas.append(nome)
+
+    # Flat review: the opponent's card of a later trick is on the board as
+    # soon as it is down, with whose score is whose, and no decoration.
+    if not s.revisoes:
+        print("FALTA revisão plana: nenhuma feita")
+        faltas.append("revisão plana")
+    for revisao, carta in zip(s.revisoes, s.jogadas_revistas):
+        procurada = "carta virada para baixo" if carta.startswith("carta virada") else carta
+        achou = re.search(rf"Mesa, (terceira|quarta|quinta|sexta) carta: {procurada}", revisao)
+        placar = "Seus pontos: " in revisao and f"Pontos de {ROBO}: " in revisao
+        enfeite = re.search(r"LED|Linha|Separador|Créditos", revisao)
+        ok = achou and placar and not enfeite
+        print(f"{'ok   ' if ok else 'FALTA'} revisão plana: {procurada} na mesa" + ("" if achou else " (não achada)")
+              + ("" if placar else ", placar sem dono") + (f", decoração: {enfeite.group(0)}" if enfeite else ""))
+        if not ok:
+            faltas.append("revisão plana")
+
+    # Incoming chat never moves Orca's focus.
+    todas_linhas = open(s.log, encoding="utf-8", errors="replace").read()
+    roubo = re.search(r"Changing locusOfFocus from .* to \[text \| Mensagens do adversário\]", todas_linhas)
+    print(("FALTA" if roubo else "ok   ") + " o chat não toma o foco")
+    if roubo:
+        faltas.append("foco do chat")
 
     # Hands, by the spoken start of each; what the player may know of each.
     todas = open(s.log, encoding="utf-8", errors="replace").read().splitlines()

@@ -122,13 +122,15 @@ private slots:
         }
         // Each announcement is a notification shown with that name: what Orca reads.
         for (TfrmPrincipal *f : {p->s, p->c}) {
-            TAviso *aviso = f->Locutor->aviso();
-            QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(aviso);
-            QCOMPARE(ai->role(), QAccessible::Notification);
-            QVERIFY(QAccessible::queryAccessibleInterface(f->AreaCliente)->indexOfChild(ai) >= 0);
+            const auto &avisos = f->Locutor->avisos();
             QStringList mostradas;
+            for (TAviso *aviso : avisos) {
+                QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(aviso);
+                QCOMPARE(ai->role(), QAccessible::Notification);
+                QVERIFY(aviso->isHidden() || QAccessible::queryAccessibleInterface(f->AreaCliente)->indexOfChild(ai) >= 0);
+            }
             for (const Evento &e : eventos)
-                if (e.objeto == aviso && e.tipo == QAccessible::ObjectShow) {
+                if (std::find(avisos.begin(), avisos.end(), e.objeto.data()) != avisos.end() && e.tipo == QAccessible::ObjectShow) {
                     QCOMPARE(e.papel, QAccessible::Notification);
                     mostradas << e.nome;
                 }
@@ -141,6 +143,27 @@ private slots:
         }
         QVERIFY(!nomesNaArvore(QAccessible::queryAccessibleInterface(p->c)).join(' ').contains(QStringLiteral("rei de ouros")));
         QVERIFY(!nomesNaArvore(QAccessible::queryAccessibleInterface(p->s)).join(' ').contains(QStringLiteral("sete de ouros")));
+    }
+
+    // Announcements in a row go to notifications in turn, so that each keeps its text a while.
+    void avisosEmRodizio()
+    {
+        TLocutor *l = p->s->Locutor;
+        QStringList nomes;
+        for (int i = 0; i < TLocutor::Avisos + 1; ++i) {
+            l->avisa(QStringLiteral("frase %1").arg(i));
+            l->descarrega();
+        }
+        for (int i = 0; i < TLocutor::Avisos; ++i)
+            nomes << l->avisos()[i]->accessibleName();
+        // The last four, one on each.
+        nomes.sort();
+        QCOMPARE(nomes, (QStringList{"frase 1", "frase 2", "frase 3", "frase 4"}));
+        // What one handler says goes out as one announcement.
+        falasS.clear();
+        l->avisa(QStringLiteral("Um."));
+        l->avisa(QStringLiteral("Dois."));
+        QTRY_COMPARE(falasS, QStringList{QStringLiteral("Um. Dois.")});
     }
 
     // The turn is said once it is the player's, and not when it has gone again.

@@ -178,7 +178,7 @@ private slots:
             if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
                 continue;
             // The announcer's notification is named by what it says.
-            if (w == f->Locutor->aviso())
+            if (std::find(f->Locutor->avisos().begin(), f->Locutor->avisos().end(), w) != f->Locutor->avisos().end())
                 continue;
             // Labels the game rewrites are announced by their current text;
             // the scores say whose they are.
