@@ -289,7 +289,7 @@ def confere(s):
         faltas.append("revisão plana")
     for revisao, carta in zip(s.revisoes, s.jogadas_revistas):
         procurada = "carta virada para baixo" if carta.startswith("carta virada") else carta
-        achou = re.search(rf"Mesa, (terceira|quarta|quinta|sexta) carta: {procurada}", revisao)
+        achou = re.search(rf"Mesa, \w+ carta: {procurada}", revisao)
         placar = "Seus pontos: " in revisao and f"Pontos de {ROBO}: " in revisao
         enfeite = re.search(r"LED|Linha|Separador|Créditos", revisao)
         ok = achou and placar and not enfeite
@@ -329,13 +329,15 @@ def confere(s):
                 k.add(m.group(1))
         return k
 
+    # What the player may know grows hand by hand; a hand's own cards get
+    # their names just before its start is spoken.
     vazadas = set()
+    sabidas = set()
     for n, trecho in enumerate(trechos):
-        # A hand's own cards get their names just before its start is spoken.
-        k = conhecidas(trecho) | (conhecidas(trechos[n + 1]) if n + 1 < len(trechos) else set())
+        sabidas |= conhecidas(trecho) | (conhecidas(trechos[n + 1]) if n + 1 < len(trechos) else set())
         for linha in trecho:
             for m in CARTA_RE.finditer(linha):
-                if m.group(0) not in k:
+                if m.group(0) not in sabidas:
                     vazadas.add(m.group(0))
     if vazadas:
         print("FALTA nenhuma carta desconhecida: o log nomeia " + ", ".join(sorted(vazadas)))

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 #include <private/qguiapplication_p.h>
@@ -270,6 +271,13 @@ private slots:
         QVERIFY(p->c->txtChatKeyPress(QChar(13)));
         QVERIFY(espera([&] { descarrega(); return falasS.join(' ').contains(QStringLiteral("Cli: boa sorte")); }));
         QCOMPARE(QApplication::focusWidget(), foco);
+        // Orca moves its focus to text that arrives in a direct child of the
+        // object it has in focus: the memo is not one of the board's.
+        for (QPlainTextEdit *memo : {p->s->Chat1, p->s->Chat2}) {
+            QAccessibleInterface *pai = QAccessible::queryAccessibleInterface(memo)->parent();
+            QVERIFY(pai && pai->object() != p->s->AreaCliente);
+            QCOMPARE(pai->text(QAccessible::Name), memo->accessibleName());
+        }
         for (const Evento &e : eventos)
             QVERIFY2(e.tipo != QAccessible::Focus || !daJanela(e.objeto, p->s), qPrintable(e.nome));
     }

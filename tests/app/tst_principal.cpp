@@ -104,7 +104,11 @@ private slots:
         QCoreApplication::processEvents();
         QWidget *w = f->findChild<QWidget *>(nome);
         QVERIFY2(w, qPrintable(nome));
-        QCOMPARE(w->geometry(), geometria);
+        // The chat memos lie in frames of their own, at the same place on the board.
+        if (qobject_cast<QPlainTextEdit *>(w))
+            QCOMPARE(QRect(w->mapTo(f->AreaCliente, QPoint()), w->size()), geometria);
+        else
+            QCOMPARE(w->geometry(), geometria);
         if (auto *l = qobject_cast<QLabel *>(w))
             QCOMPARE(l->text(), texto);
         else if (auto *b = qobject_cast<QAbstractButton *>(w))
