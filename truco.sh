@@ -33,16 +33,17 @@ PACOTES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
   libfluidsynth-dev timgm6mb-soundfont
   fonts-liberation
-  # the test of the user install runs the desktop's validators
-  desktop-file-utils appstream
+  # the test of the user install runs the desktop's validators; the start-up
+  # tests run the program on an X server of their own
+  desktop-file-utils appstream xvfb xdotool
   # the test of what screen readers get switches Qt's accessibility on
   qt6-base-private-dev
 )
 [ "${1:-}" = fuzz ] && PACOTES+=(clang libclang-rt-14-dev)
-# The benchmarks run under their own X server; the wire one uses Google Benchmark.
-[ "${1:-}" = bench ] && PACOTES+=(xvfb libbenchmark-dev)
+# The wire benchmark uses Google Benchmark.
+[ "${1:-}" = bench ] && PACOTES+=(libbenchmark-dev)
 # The screen reader check: Orca and its speech log, a private D-Bus, keys by XTest.
-[ "${1:-}" = leitor ] && PACOTES+=(orca xvfb xdotool dbus at-spi2-core python3 iproute2 util-linux)
+[ "${1:-}" = leitor ] && PACOTES+=(orca dbus at-spi2-core python3 iproute2 util-linux)
 # Debian's packaging tools; the package's test makes a Debian root of its own.
 [ "${1:-}" = pacote ] && PACOTES+=(debhelper lintian mmdebstrap)
 
