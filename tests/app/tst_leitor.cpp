@@ -178,11 +178,13 @@ private slots:
         QVERIFY(p->aguarda([&] { return p->c->suaCarta1->isEnabled(); }));
         descarrega();
         QVERIFY(falasC.join(' ').endsWith(QStringLiteral("Servo jogou o três de copas. Sua vez.")));
-        // Gone before it was said: played at once.
+        // A turn gone again before it was said is not said.
+        p->s->Locutor->descarrega();
         falasS.clear();
-        QTest::mouseClick(p->s->suaCarta2, Qt::LeftButton);
-        descarrega();
-        QVERIFY(!falasS.join(' ').contains(QStringLiteral("Sua vez.")));
+        p->s->SB->setTexto(2, QStringLiteral("Sua Vez..."));
+        p->s->SB->setTexto(2, QString());
+        p->s->Locutor->descarrega();
+        QVERIFY(falasS.isEmpty());
     }
 
     // A card played face down is said as such, on the table as in speech.
