@@ -10,6 +10,7 @@
 #include "media/temporizador.h"
 #include "media/tocador.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -256,10 +257,18 @@ void TfrmPrincipal::criaFaixas()
 namespace {
 QPlainTextEdit *criaMemo(QWidget *pai, const QString &nome, const QRect &geometria, const QString &descricao)
 {
-    auto *m = new QPlainTextEdit(pai);
+    // The memo sits in a frame of its own: Orca takes text that arrives in a
+    // direct child of the focused board for the player's typing, and moves
+    // its focus there.
+    auto *moldura = new QWidget(pai);
+    moldura->setObjectName(nome + QStringLiteral("Moldura"));
+    moldura->setGeometry(geometria);
+    moldura->setAccessibleName(descricao);
+    marcaGrupo(moldura, QAccessible::Grouping);
+    auto *m = new QPlainTextEdit(moldura);
     m->setObjectName(nome);
     m->setAccessibleName(descricao);
-    m->setGeometry(geometria);
+    m->setGeometry(0, 0, geometria.width(), geometria.height());
     m->setReadOnly(true);
     m->setFont(fonte(Familia::MSSansSerif, pixelsDePontos(7)));
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -505,6 +514,7 @@ void TfrmPrincipal::ligaSinais()
     ligaSinaisRede();
     ligaSinaisJogo();
     ligaTeclado();
+    ligaLeitor();
 }
 
 void TfrmPrincipal::FormCreate()

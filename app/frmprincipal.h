@@ -33,6 +33,7 @@ class QToolButton;
 class TBevel;
 class TFileListBox;
 class TImage;
+class TLocutor;
 class TIniFile;
 class TMediaPlayer;
 class TPanel;
@@ -197,6 +198,7 @@ public:
     TfrmSobre *frmSobre = nullptr;
     TfrmCorta *frmCorta = nullptr;
     TfrmTruco *frmTruco = nullptr;
+    TLocutor *Locutor = nullptr;   // speaks the table's moments to screen readers
 
 signals:
     void fechada();
@@ -223,6 +225,7 @@ private:
     // Game helpers (game/)
     void ligaSinaisJogo();
     void ligaTeclado();
+    void ligaLeitor();
     bool teclaDaMesa(const QKeyEvent *tecla);
     void comecaMao();
     void zeraFlagsDaMao();

@@ -2,6 +2,8 @@
 #include "app/frmprincipal.h"
 
 #include "app/controles.h"
+#include "app/locutor.h"
+#include "game/falas.h"
 #include "game/frmcorta.h"
 
 #include <QApplication>
@@ -31,6 +33,8 @@ void TfrmPrincipal::mostraMaoPropria()
     mostraCarta(suaCarta1, FPartida.carta(Local, 1));
     mostraCarta(suaCarta2, FPartida.carta(Local, 2));
     mostraCarta(suaCarta3, FPartida.carta(Local, 3));
+    lePlacarDaMesa();
+    Locutor->avisa(falas::novaMao(FPartida.tombo(), FPartida.minhasCartas(), FPartida.maoDeOnze()));
 }
 
 void TfrmPrincipal::comecaMao()

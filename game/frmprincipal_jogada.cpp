@@ -3,6 +3,8 @@
 
 #include "app/controles.h"
 #include "app/erros.h"
+#include "app/locutor.h"
+#include "game/falas.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -114,6 +116,7 @@ void TfrmPrincipal::jogaOponente(int slot, bool encoberta, const QString &nome)
     if (FPartida.podeJogar(oponente, slot, encoberta, nome) != Recusa::Aceita)
         return;
     FPartida.marcaJogada(oponente, slot, encoberta);
+    Locutor->avisa(falas::cartaJogada(FApelidoOponente, encoberta ? cartas::NomeEncobre : FPartida.carta(oponente, slot)));
     if (encoberta)
         EncobreCarta(FApelidoOponente, false);
     else
@@ -155,6 +158,7 @@ void TfrmPrincipal::CalcPosicao()
         }
         return;
     }
+    Locutor->avisa(falas::vaza(rodada, p.vencedor, FApelidoOponente));
 
     if (p.peloEmpate) {
         lblResultado->setText(legenda(p.mao));

@@ -2,6 +2,8 @@
 #include "app/frmprincipal.h"
 
 #include "app/controles.h"
+#include "app/locutor.h"
+#include "game/falas.h"
 #include "game/frmcorta.h"
 #include "game/frmtruco.h"
 
@@ -21,6 +23,8 @@ void TfrmPrincipal::CalculaCampeao()
     const TPartida::Pontuacao p = FPartida.CalculaCampeao();
     if (p.equipe != Ninguem)
         (p.equipe == equipeDe(Local) ? lblPontos1 : lblPontos2)->setText(regras::placar(FPartida.placar()[p.equipe]));
+    Locutor->avisa(falas::fimDaMao(FPartida.resultadoMao(), p.pontos, regras::lePlacar(lblPontos1->text()),
+                                   regras::lePlacar(lblPontos2->text()), FApelidoOponente));
 
     if (papelServidor())
         btnNovoJogo->setEnabled(true);
@@ -62,6 +66,7 @@ void TfrmPrincipal::recebeAposta(Nivel n)
         return;
     FPartida.recebeAposta(n);
     frmTruco->FProximaAposta = regras::nomeNivel(regras::proximoNivel(n));
+    frmTruco->setAccessibleName(falas::pedido(FApelidoOponente, n));
     const quint64 mao = FPartida.geracaoMao();
     frmTruco->exec();
     // The connection or the hand ended beneath the dialog: the answer is void.
@@ -88,6 +93,7 @@ void TfrmPrincipal::recebeAceite(Nivel n)
         return;
     if (FPartida.recebeAceite(n))
         TravaJogo(false);
+    Locutor->avisa(falas::aceite(FApelidoOponente, n));
     LedTruco();
 }
 
@@ -95,6 +101,7 @@ void TfrmPrincipal::recebeCorreu()
 {
     if (!FPartida.maoEmJogo())
         return;
+    Locutor->avisa(falas::correu(FApelidoOponente));
     SB->setTexto(2, QString());
     TravaJogo(true);
     FPartida.Corre(seguinte(Local));

@@ -433,9 +433,9 @@ bool TPartida::Corre(Assento quem)
 TPartida::Pontuacao TPartida::CalculaCampeao()
 {
     Pontuacao p;
+    p.pontos = regras::valorMao(nivel(), FCorreu, maoDeOnze());
     if (FResultadoMao == Lado::Proprio || FResultadoMao == Lado::Oponente) {
         p.equipe = equipeDe(FResultadoMao == Lado::Proprio ? Local : seguinte(Local));
-        p.pontos = regras::valorMao(nivel(), FCorreu, maoDeOnze());
         FPontos[p.equipe] = regras::somaPontos(FPontos[p.equipe], p.pontos);
     }
     FJoguei = true;

@@ -137,6 +137,7 @@ public:
     void poeCarta(const QString &carta, const QString &jogador, bool proprio);
     const QString &carta(Assento quem, int slot) const;
     const QString &tombo() const { return FTombo; }
+    const std::array<QString, 4> &minhasCartas() const { return FMinhasCartas; }
     int jogada() const { return FJogada; }
     int rodada() const { return FRodada; }
     Assento vez() const { return FVez; }
@@ -184,8 +185,8 @@ public:
     bool Corre(Assento quem);
     bool correu() const { return FCorreu; }
 
-    // Scores the decided hand; the team that gained and the points, or
-    // Ninguem when nobody scores. The hand is over afterwards.
+    // Scores the decided hand: the team that gained (Ninguem when nobody
+    // scores) and the hand's stake. The hand is over afterwards.
     struct Pontuacao
     {
         Equipe equipe = Ninguem;

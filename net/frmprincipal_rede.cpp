@@ -3,6 +3,8 @@
 
 #include "app/controles.h"
 #include "app/erros.h"
+#include "app/locutor.h"
+#include "game/falas.h"
 #include "net/conexao.h"
 #include "net/errosocket.h"
 
@@ -394,6 +396,7 @@ void TfrmPrincipal::recebeApelido(const QString &apelido)
         FApelidoOponente += QLatin1Char('_');
     lblJogador1->setText(FApelido);
     lblJogador2->setText(FApelidoOponente);
+    nomeiaDonoPlacar(lblPontos2, FApelidoOponente);
 }
 
 void TfrmPrincipal::recebePerso(const QString &carga)
@@ -411,6 +414,7 @@ void TfrmPrincipal::recebePerso(const QString &carga)
 void TfrmPrincipal::recebeChat(const QString &carga)
 {
     FChatPendente.append(protocolo::linhaVisivel(carga));
+    Locutor->avisa(falas::chat(FApelidoOponente, FChatPendente.last()));
 }
 
 void TfrmPrincipal::mostraChatPendente()
