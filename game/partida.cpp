@@ -413,10 +413,8 @@ Recusa TPartida::podeAceitar(Nivel n) const
 
 bool TPartida::recebeAceite(Nivel n)
 {
-    marcaNivel(n);
-    FApostaPendente = Nivel::Nenhum;
-    FQuemApostou = Ninguem;
-    return std::exchange(FTrucando, false);
+    // Either side's acceptance settles the ladder alike.
+    return aceita(n);
 }
 
 bool TPartida::Corre(Assento quem)

@@ -67,6 +67,8 @@ public:
     int LocalizaCarta(const QString &nome, bool exato) const;
     bool cartaDoBaralho(const QString &nome) const;
     const cartas::TabelaNomes &nomes() const { return FNomeCarta; }
+    // Strengths in this hand, manilhas set.
+    const cartas::TabelaValores &valores() const { return FValorCarta; }
     std::uint8_t forca(const QString &nome) const;
 
     // Scores by team, as the board's captions read.
@@ -97,12 +99,10 @@ public:
     // Dealer: whose cut it is this hand; flips for the next.
     bool corteLocal() const { return FCorteLocal; }
     void alternaCorte() { FCorteLocal = !FCorteLocal; }
-    void defineCorteLocal(bool local) { FCorteLocal = local; }
     // Dealer: the cut is done and `lider` leads the first trick.
     void abreMao(Assento lider);
     // Dealer: the client was asked to cut; its answer opens the hand.
     void aguardaCorte() { FAguardandoCorte = true; }
-    bool aguardandoCorte() const { return FAguardandoCorte; }
     Recusa podeReceberCorte() const;
     void recebeCorte() { FAguardandoCorte = false; }
 
@@ -128,12 +128,6 @@ public:
     // The cards put down in this hand, in order.
     int postas() const { return FNPostas; }
     const TCartaPosta &posta(int i) const { return FPostas[i]; }
-    const cartas::TabelaValores &valores() const { return FValorCarta; }
-    bool amarrou() const { return FAmarrou; }
-    // A raise waiting for this copy's player to answer; Nenhum when none does.
-    regras::Nivel apostaAResponder() const;
-    // Our own raise waits for the peer's answer.
-    bool aguardaResposta() const { return FApostaPendente != regras::Nivel::Nenhum && FQuemApostou == Local; }
     void poeCarta(const QString &carta, const QString &jogador, bool proprio);
     const QString &carta(Assento quem, int slot) const;
     const QString &tombo() const { return FTombo; }
@@ -154,11 +148,12 @@ public:
     };
     Posicao CalcPosicao();
     regras::Lado vazaDa(int rodada) const { return FVazas[rodada - 1]; }
+    // A tie came first: a single trick win now decides the hand.
+    bool amarrou() const { return FAmarrou; }
     regras::Lado resultadoMao() const { return FResultadoMao; }
 
     // The peer's turn messages.
     bool aceitaSuaVez();
-    void joguei() { FJoguei = true; }
 
     // Face-down arming.
     bool encobrir() const { return FEncobrir; }
@@ -167,9 +162,11 @@ public:
     // The ladder.
     regras::Nivel nivel() const { return regras::nivelAlcancado(FTruco, FSeis, FNove, FDoze); }
     bool alcancou(regras::Nivel n) const;
-    void marcaNivel(regras::Nivel n);
     bool jaTrucou() const { return FJaTrucou[Local]; }
-    bool trucando() const { return FTrucando; }
+    // A raise waiting for this copy's player to answer; Nenhum when none does.
+    regras::Nivel apostaAResponder() const;
+    // Our own raise waits for the peer's answer.
+    bool aguardaResposta() const { return FApostaPendente != regras::Nivel::Nenhum && FQuemApostou == Local; }
     // Our raise button: the level raised to, or Nenhum when none is left.
     regras::Nivel Truca();
     Recusa podeApostar(Assento quem, regras::Nivel n) const;
@@ -196,6 +193,7 @@ public:
 
 private:
     Assento donoDe(const TJogadaMesa &m) const { return m.Proprio ? Local : seguinte(Local); }
+    void marcaNivel(regras::Nivel n);
 
     // The card table and the deal
     cartas::TabelaNomes FNomeCarta;
