@@ -10,5 +10,6 @@ Ambiente ambienteDoPrograma()
     a.pastaPrograma = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     a.bipe = [] { QApplication::beep(); };
     a.driversAudio = som::driversDaPlataforma();
+    a.internet = true;
     return a;
 }

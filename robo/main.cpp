@@ -1,5 +1,6 @@
 // truco-robo: the computer opponent from the command line. A peer of a copy
 // of the program (client, or server with --servidor), or a tournament.
+#include "net/enderecos.h"
 #include "robo/par.h"
 #include "robo/torneio.h"
 
@@ -49,7 +50,7 @@ int torneio(int partidas, std::uint64_t semente)
 
 void uso(QTextStream &err)
 {
-    err << QStringLiteral("Uso: truco-robo [--partidas N] [--semente S] [--espera MS] (--servidor | <ip>)\n"
+    err << QStringLiteral("Uso: truco-robo [--partidas N] [--semente S] [--espera MS] (--servidor | <ip ou nome>)\n"
                           "      truco-robo --torneio N [--semente S]\n");
 }
 
@@ -110,20 +111,23 @@ int main(int argc, char **argv)
         QCoreApplication::exit(codigo);
     });
     if (servidor) {
-        if (!par.escuta(QHostAddress::AnyIPv4, 8000)) {
+        if (!par.escuta(QHostAddress::Any, 8000)) {
             err << QStringLiteral("Não foi possível escutar na porta 8000.\n");
             return 1;
         }
         out << QStringLiteral("Aguardando conexão na porta 8000...\n");
     } else {
-        const QHostAddress endereco(ip.trimmed());
-        if (ip.isEmpty() || endereco.isNull() || endereco.protocol() != QAbstractSocket::IPv4Protocol) {
+        const enderecos::Servidor alvo = enderecos::interpreta(ip);
+        if (alvo.tipo == enderecos::Tipo::Invalido) {
             err << QStringLiteral("Digite um IP válido.\n");
             uso(err);
             return 2;
         }
         out << QStringLiteral("Conectando a %1...\n").arg(ip);
-        par.conecta(endereco, 8000);
+        if (alvo.tipo == enderecos::Tipo::Nome)
+            par.conecta(alvo.nome, 8000);
+        else
+            par.conecta(alvo.ip, 8000);
     }
     out.flush();
     return app.exec();
