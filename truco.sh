@@ -27,13 +27,15 @@ PACOTES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
   libfluidsynth-dev timgm6mb-soundfont
+  libnatpmp-dev libminiupnpc-dev
   fonts-liberation
 )
 [ "${1:-}" = fuzz ] && PACOTES+=(clang libclang-rt-14-dev)
 # The benchmarks run under their own X server; the wire one uses Google Benchmark.
 [ "${1:-}" = bench ] && PACOTES+=(xvfb libbenchmark-dev)
-# The test of the user install runs the desktop's validators.
-PACOTES_TESTE=(desktop-file-utils appstream)
+# The test of the user install runs the desktop's validators; the router
+# tests run a real miniupnpd (the bare daemon, no service) in network namespaces.
+PACOTES_TESTE=(desktop-file-utils appstream miniupnpd-nftables miniupnpc nftables iproute2)
 
 PREFIXO="$HOME/.local"
 PASTA_JOGO="$PREFIXO/lib/truco"

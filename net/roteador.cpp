@@ -182,7 +182,10 @@ private:
         if (!renovacao) {
             limpaUpnp();
             int erro = 0;
-            UPNPDev *lista = upnpDiscover(Roteador::EsperaMs, nullptr, nullptr, 0, 0, 2, &erro);
+            // Gateways answer within the one second the search allows them
+            // (MX 1); every IGD answers a search for version 1.
+            static const char *const tipos[] = {"urn:schemas-upnp-org:device:InternetGatewayDevice:1", nullptr};
+            UPNPDev *lista = upnpDiscoverDevices(tipos, 1500, nullptr, nullptr, 0, 0, 2, &erro, 0);
             if (!lista)
                 return r;
             char lan[64] = {};
