@@ -353,6 +353,8 @@ void TfrmPrincipal::ServidorClientDisconnect(QTcpSocket *socket)
     btnNovoJogo->setEnabled(false);
     FIdentificado = false;
     resetaMesa(QStringLiteral("Aguardando Conexão..."));
+    // Still listening: the address for a friend far away holds again.
+    SB->setTexto(2, FAnuncio->status());
     TravaJogo(true);
     Preferencia->setEnabled(true);
 }

@@ -22,7 +22,8 @@ QString motivoNatPmp(int codigo)
 {
     switch (codigo) {
     case NATPMP_ERR_NOTAUTHORIZED: return QStringLiteral("o roteador não autoriza este pedido");
-    case NATPMP_ERR_NETWORKFAILURE: return QStringLiteral("o roteador está sem conexão com a internet");
+    case NATPMP_ERR_NETWORKFAILURE:
+        return QStringLiteral("o roteador não tem endereço público na internet; talvez o provedor bloqueie conexões de fora");
     case NATPMP_ERR_OUTOFRESOURCES: return QStringLiteral("o roteador não tem mais portas livres");
     case NATPMP_ERR_UNSUPPORTEDOPCODE:
     case NATPMP_ERR_UNSUPPORTEDVERSION: return QStringLiteral("o roteador não entende este pedido");

@@ -21,6 +21,7 @@
 #include <QNetworkInterface>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -306,7 +307,11 @@ private slots:
 
         sobeRobo('i', Externo);
         jogaUmaMao();
-        s->btnDesconectar->click();
+        // The friend leaves: the address shows again while the server waits.
+        FRobo->terminate();
+        QVERIFY(QTest::qWaitFor([&] { return s->SB->texto(2) == QStringLiteral("Passe ao amigo: 11.0.0.1"); }, 5000));
+        // Listening stops (F4): the mapping goes.
+        s->Desconectar1->trigger();
         QVERIFY(QTest::qWaitFor([&] { return !mapeada(); }, 5000));
         QVERIFY(!s->CopiarEndereco1->isEnabled());
     }
@@ -371,6 +376,30 @@ private slots:
         QCOMPARE(s->SB->texto(0), QStringLiteral("Aguardando Conexão..."));
         QVERIFY(s->Servidor->isListening());
         QVERIFY(!mapeada());
+        QVERIFY(FCaixas->textos.isEmpty());
+    }
+
+    // A router whose outside address is the provider's own (carrier NAT):
+    // miniupnpd then neither tells that address nor maps.
+    void provedorComNat()
+    {
+        const QString r = ns('r');
+        const auto endereco = [&](const char *velho, const char *novo) {
+            roda({QStringLiteral("ip"), QStringLiteral("-n"), r, QStringLiteral("addr"), QStringLiteral("del"),
+                  QString::fromLatin1(velho), QStringLiteral("dev"), QStringLiteral("wan")});
+            roda({QStringLiteral("ip"), QStringLiteral("-n"), r, QStringLiteral("addr"), QStringLiteral("add"),
+                  QString::fromLatin1(novo), QStringLiteral("dev"), QStringLiteral("wan")});
+        };
+        endereco("11.0.0.1/24", "100.64.0.1/24");
+        const auto volta = qScopeGuard([&] { endereco("100.64.0.1/24", "11.0.0.1/24"); });
+        QVERIFY(sobeMiniupnpd(false, true, QStringLiteral("allow 1024-65535 192.168.77.0/24 1024-65535")));
+        criaServidor();
+        escuta();
+        QVERIFY2(disse(QStringLiteral("O roteador recusou abrir a porta 8000 (o roteador não tem endereço público na "
+                                      "internet; talvez o provedor bloqueie conexões de fora).")),
+                 qPrintable(s->Chat1->toPlainText()));
+        QVERIFY(s->Servidor->isListening());
+        QVERIFY(!EspiaPrincipal{*s}.anuncio()->copiavel().contains(QStringLiteral("100.64")));
         QVERIFY(FCaixas->textos.isEmpty());
     }
 
