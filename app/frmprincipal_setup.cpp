@@ -17,7 +17,8 @@ void TfrmPrincipal::FormActivate()
     FPastaPrograma = FAmbiente.pastaPrograma;
     FPastaMusicas = FPastaPrograma + QStringLiteral("Musicas/");
 
-    FIni = std::make_unique<TIniFile>(FPastaPrograma + QStringLiteral("Truco.ini"));
+    // Messages name the program's files as they lie in its folder.
+    FIni = std::make_unique<TIniFile>(FPastaPrograma + QStringLiteral("Truco.ini"), QStringLiteral("Truco.ini"));
     Preferencias p = lePreferencias(*FIni, FApelido);
     btnMusica->setIcon(QIcon(imFerramentas.imagem(p.som ? 3 : 4)));
     corrigePreferencias(p);
