@@ -4,6 +4,7 @@
 // listens there; the robot plays from the internet or from the home's LAN.
 // Needs root (namespaces, links, nftables): without it every test skips.
 #include "apoio/caixas.h"
+#include "apoio/partida.h"
 #include "apoio/espia.h"
 #include "apoio/pasta.h"
 #include "apoio/rede.h"
@@ -157,9 +158,23 @@ class TstInternet : public QObject
             && QTest::qWaitFor([&] { return FDaemon->peek(64).contains("pronto"); }, 5000);
     }
 
-    // The robot as the friend, in namespace `onde`.
+    static void para(std::unique_ptr<QProcess> &p)
+    {
+        if (p && p->state() != QProcess::NotRunning) {
+            p->terminate();
+            if (!p->waitForFinished(3000)) {
+                p->kill();
+                p->waitForFinished();
+            }
+        }
+        p.reset();
+    }
+
+    // The robot as the friend, in namespace `onde`: a client of `endereco`,
+    // or the server.
     void sobeRobo(char onde, const QString &endereco)
     {
+        para(FRobo);
         FRobo = std::make_unique<QProcess>();
         FRobo->setProcessChannelMode(QProcess::MergedChannels);
         FRobo->start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), ns(onde),
@@ -203,20 +218,7 @@ class TstInternet : public QObject
         QVERIFY(QTest::qWaitFor([&] { return s->btnNovoJogo->isEnabled(); }, 5000));
         QTimer mao;
         mao.setInterval(5);
-        connect(&mao, &QTimer::timeout, this, [&] {
-            if (FProg->frmCorta->isVisible())
-                QTest::mouseClick(FProg->frmCorta->Image[19], Qt::LeftButton);
-            if (FProg->frmTruco->isVisible())
-                FProg->frmTruco->btnVem->click();
-            if (!s->suaCarta1->isEnabled())
-                return;
-            for (TImage *c : {s->suaCarta1, s->suaCarta2, s->suaCarta3}) {
-                if (c->isVisible()) {
-                    QTest::mouseClick(c, Qt::LeftButton);
-                    return;
-                }
-            }
-        });
+        connect(&mao, &QTimer::timeout, this, [&] { jogaComoPessoa(*FProg); });
         mao.start();
         s->btnNovoJogo->click();
         const auto pontuou = [&] {
@@ -267,16 +269,8 @@ private slots:
     {
         FProg.reset();
         FPasta.reset();
-        for (auto *p : {&FRobo, &FDaemon}) {
-            if (*p && (*p)->state() != QProcess::NotRunning) {
-                (*p)->terminate();
-                if (!(*p)->waitForFinished(3000)) {
-                    (*p)->kill();
-                    (*p)->waitForFinished();
-                }
-            }
-            p->reset();
-        }
+        para(FRobo);
+        para(FDaemon);
         FCaixas.reset();
     }
 
@@ -439,17 +433,22 @@ private slots:
         jogaUmaMao();
         s->btnDesconectar->click();
 
-        // The board as the client of a robot that serves in the router.
-        FRobo = std::make_unique<QProcess>();
-        FRobo->setProcessChannelMode(QProcess::MergedChannels);
-        FRobo->start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), ns('r'),
-                                            QStringLiteral(TRUCO_ROBO), QStringLiteral("--servidor")});
+        // The board as the client of a robot that serves in the router; the
+        // robot deals at once, and the board cuts and plays as a person would.
+        QTimer pessoa;
+        pessoa.setInterval(5);
+        connect(&pessoa, &QTimer::timeout, this, [&] { jogaComoPessoa(*FProg); });
+        pessoa.start();
+        sobeRobo('r', QStringLiteral("--servidor"));
         QVERIFY(QTest::qWaitFor([&] { return FRobo->peek(4096).contains("8000"); }, 5000));
         if (s->Servidor1->isChecked())
             s->Servidor1->trigger();
         s->txtServidor->setText(QStringLiteral("[fd00:77::1]"));
         s->btnConectar->click();
         QVERIFY(QTest::qWaitFor([&] { return s->SB->texto(0) == QStringLiteral("Conectado... Ok!"); }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return FRobo->peek(1 << 16).contains("Mão"); }, 10000));
+        s->btnDesconectar->click();
+        pessoa.stop();
         QVERIFY(FCaixas->textos.isEmpty());
     }
 };
