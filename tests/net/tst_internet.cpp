@@ -22,6 +22,7 @@
 #include <QNetworkInterface>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -238,6 +239,13 @@ private slots:
             if (QStandardPaths::findExecutable(QString::fromLatin1(p)).isEmpty()
                 && QStandardPaths::findExecutable(QString::fromLatin1(p), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")}).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("falta o programa %1 (./truco.sh test instala os pacotes)").arg(QString::fromLatin1(p))));
+        }
+        // What a run that was killed (a timeout) left behind; runs still alive keep theirs.
+        static const QRegularExpression nosso(QStringLiteral("^(truco([0-9]+))[hri]$"));
+        for (const QString &n : QDir(QStringLiteral("/run/netns")).entryList(QDir::Files | QDir::System)) {
+            const QRegularExpressionMatch m = nosso.match(n);
+            if (m.hasMatch() && !QFile::exists(QStringLiteral("/proc/") + m.captured(2)))
+                roda({QStringLiteral("bash"), script(), QStringLiteral("remove"), m.captured(1)});
         }
         FPrefixo = QStringLiteral("truco%1").arg(QCoreApplication::applicationPid());
         roda({QStringLiteral("bash"), script(), QStringLiteral("remove"), FPrefixo});
