@@ -128,7 +128,8 @@ private:
             }
             select(n.s + 1, &fds, nullptr, nullptr, &ate);
             codigo = readnatpmpresponseorretry(&n, &resposta);
-            if (codigo != NATPMP_TRYAGAIN)
+            // Packets from anyone but the gateway are not its answer.
+            if (codigo != NATPMP_TRYAGAIN && codigo != NATPMP_ERR_WRONGPACKETSOURCE)
                 return codigo != NATPMP_ERR_NOGATEWAYSUPPORT && codigo != NATPMP_ERR_RECVFROM;
         }
         return false;
@@ -168,6 +169,14 @@ private:
         } else if (resp.type != NATPMP_RESPTYPE_TCPPORTMAPPING || resp.pnu.newportmapping.privateport != FPorta) {
             r.situacao = Situacao::RespostaInvalida;
             r.motivo = QStringLiteral("o roteador deu uma resposta NAT-PMP que não serve");
+        } else if (lease > 0 && resp.pnu.newportmapping.mappedpublicport != FPorta) {
+            // The friend's copy always connects to the same port: another one is no use.
+            const quint16 outra = resp.pnu.newportmapping.mappedpublicport;
+            natPmp(0);
+            r.situacao = Situacao::Recusada;
+            r.motivo = QStringLiteral("a porta %1 do roteador já está em uso; ele ofereceu a %2, que o jogo não usa")
+                           .arg(FPorta)
+                           .arg(outra);
         } else {
             r.situacao = Situacao::Mapeada;
             r.porta = resp.pnu.newportmapping.mappedpublicport;

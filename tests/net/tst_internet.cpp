@@ -279,6 +279,11 @@ private slots:
         FPasta.reset();
         para(FRobo);
         para(FDaemon);
+        // Each test starts from a router without forwards.
+        for (const char *cadeia : {"miniupnpd", "prerouting_miniupnpd", "postrouting_miniupnpd"})
+            roda({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), ns('r'), QStringLiteral("nft"),
+                  QStringLiteral("flush"), QStringLiteral("chain"), QStringLiteral("inet"), QStringLiteral("filter"),
+                  QString::fromLatin1(cadeia)});
         FCaixas.reset();
     }
 
@@ -378,6 +383,26 @@ private slots:
         QCOMPARE(s->SB->texto(0), QStringLiteral("Aguardando Conexão..."));
         QVERIFY(s->Servidor->isListening());
         QVERIFY(!mapeada());
+        QVERIFY(FCaixas->textos.isEmpty());
+    }
+
+    // Port 8000 of the router already goes to another machine: NAT-PMP offers
+    // another port, which is given back, and UPnP refuses.
+    void portaOcupada()
+    {
+        QVERIFY(sobeMiniupnpd(true, true, QStringLiteral("allow 1024-65535 192.168.77.0/24 1024-65535")));
+        const QByteArray outro = roda({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), ns('h'),
+                                       QStringLiteral("upnpc"), QStringLiteral("-a"), QStringLiteral("192.168.77.3"),
+                                       QStringLiteral("8000"), QStringLiteral("8000"), QStringLiteral("TCP"),
+                                       QStringLiteral("60")});
+        QVERIFY2(regrasDoRoteador().contains("dnat ip to 192.168.77.3:8000"), outro.constData());
+        criaServidor();
+        escuta();
+        QVERIFY2(disse(QStringLiteral("O roteador recusou abrir a porta 8000 (a porta já está redirecionada para outro "
+                                      "aparelho).")),
+                 qPrintable(s->Chat1->toPlainText()));
+        QVERIFY(!mapeada());
+        QVERIFY(EspiaPrincipal{*s}.anuncio()->copiavel() == QStringLiteral("2a00:77::2"));
         QVERIFY(FCaixas->textos.isEmpty());
     }
 
