@@ -28,7 +28,7 @@ void TfrmPrincipal::ligaAnuncio()
 void TfrmPrincipal::anunciaServidor()
 {
     if (FAmbiente.internet)
-        FAnuncio->comeca(FAmbiente.porta, FAbrePorta, enderecos::ipv6Globais(), enderecos::ipv4Locais());
+        FAnuncio->comeca(Servidor->serverPort(), FAbrePorta, enderecos::ipv6Globais(), enderecos::ipv4Locais());
 }
 
 void TfrmPrincipal::CopiarEndereco1Click()

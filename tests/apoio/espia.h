@@ -36,4 +36,5 @@ struct EspiaPrincipal
     QList<QTcpSocket *> &conexoes() { return f.FConexoes; }
     std::deque<TarefaRede> &fila() { return f.FFila; }
     Anuncio *anuncio() { return f.FAnuncio; }
+    quint16 &porta() { return f.FAmbiente.porta; }
 };
