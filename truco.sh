@@ -32,12 +32,16 @@ PACOTES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
   libfluidsynth-dev timgm6mb-soundfont
+  libnatpmp-dev libminiupnpc-dev
   fonts-liberation
   # the test of the user install runs the desktop's validators; the start-up
   # tests run the program on an X server of their own
   desktop-file-utils appstream xvfb xdotool
   # the test of what screen readers get switches Qt's accessibility on
   qt6-base-private-dev
+  # the router tests run a real miniupnpd (the bare daemon, no service) in
+  # network namespaces
+  miniupnpd-nftables miniupnpc nftables iproute2
 )
 [ "${1:-}" = fuzz ] && PACOTES+=(clang libclang-rt-14-dev)
 # The wire benchmark uses Google Benchmark.

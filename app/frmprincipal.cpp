@@ -184,6 +184,8 @@ void TfrmPrincipal::criaMenu()
     Servidor1 = item(Arquivo1, "Servidor1", QStringLiteral("Servidor?"), QKeySequence(Qt::Key_F5));
     Servidor1->setCheckable(true);
     Computador1 = item(Arquivo1, "Computador1", QStringLiteral("Jogar contra o &Computador"));
+    CopiarEndereco1 = item(Arquivo1, "CopiarEndereco1", QStringLiteral("Copiar &Endereço para o Amigo"));
+    CopiarEndereco1->setEnabled(false);
     N1 = separador(Arquivo1, "N1");
     Fechar1 = item(Arquivo1, "Fechar1", QStringLiteral("&Fechar"));
 
@@ -512,6 +514,7 @@ void TfrmPrincipal::ligaSinais()
     connect(Sobre1, &QAction::triggered, this, &TfrmPrincipal::Sobre1Click);
     connect(btnMusica, &QToolButton::clicked, this, [this] { protegido(this, [this] { btnMusicaClick(); }); });
     ligaSinaisRede();
+    ligaAnuncio();
     ligaSinaisJogo();
     ligaTeclado();
     ligaLeitor();

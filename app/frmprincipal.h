@@ -38,6 +38,7 @@ class TIniFile;
 class TMediaPlayer;
 class TPanel;
 class TStatusBar;
+class Anuncio;
 class TUpDown;
 class TfrmComoJogar;
 class TfrmConfigura;
@@ -127,6 +128,8 @@ public:
     void ServidorClientRead(QTcpSocket *socket);
     void EnviaComando(const QString &texto);
     bool txtChatKeyPress(QChar tecla);
+    // Copies the addresses to give a friend far away.
+    void CopiarEndereco1Click();
 
     // Decorations, portraits and music (media/)
     void tmAnimaTimer();
@@ -149,7 +152,7 @@ public:
     // Controls, named as on the board.
     QWidget *AreaCliente;
     QMenu *Arquivo1, *Opes1, *Ajuda1;
-    QAction *Conectar1, *Desconectar1, *Servidor1, *Computador1, *N1, *Fechar1, *Preferencia, *ComoJogar1, *N2, *Sobre1;
+    QAction *Conectar1, *Desconectar1, *Servidor1, *Computador1, *CopiarEndereco1, *N1, *Fechar1, *Preferencia, *ComoJogar1, *N2, *Sobre1;
     TPanel *CoolBar1;
     QWidget *ToolBar1;
     QToolButton *btnConectar, *btnDesconectar, *btnNovoJogo, *btnMusica;
@@ -251,6 +254,8 @@ private:
 
     // Connection and protocol helpers (net/)
     void ligaSinaisRede();
+    void ligaAnuncio();
+    void anunciaServidor();
     void fechaServidor();
     bool escutaServidor();
     void fechaCliente();
@@ -303,4 +308,6 @@ private:
     QStringList FChatPendente;                 // chat handled in this slice, shown at once
     bool FEscutaLocal = false;                 // the next listen is for the robot: 127.0.0.1, any free port
     QPointer<QObject> FRobo;                   // the computer opponent, while it plays
+    Anuncio *FAnuncio = nullptr;               // what to give a friend far away, while serving
+    bool FAbrePorta = true;                    // ask the home router for the port
 };

@@ -11,6 +11,7 @@ const QString ChaveBaralho = QStringLiteral("Baralho");
 const QString ChaveApelido = QStringLiteral("Apelido");
 const QString ChaveMusica = QStringLiteral("Musica");
 const QString ChaveSom = QStringLiteral("Som");
+const QString ChaveAbrePorta = QStringLiteral("AbrePorta");
 } // namespace
 
 Preferencias lePreferencias(const TIniFile &ini, const QString &apelidoAtual)
@@ -21,6 +22,7 @@ Preferencias lePreferencias(const TIniFile &ini, const QString &apelidoAtual)
     p.apelido = ini.ReadString(Secao, ChaveApelido, apelidoAtual);
     p.musica = ini.ReadString(Secao, ChaveMusica, QStringLiteral("<Nenhuma>"));
     p.som = ini.ReadBool(Secao, ChaveSom, true);
+    p.abrePorta = ini.ReadBool(Secao, ChaveAbrePorta, true);
     return p;
 }
 
@@ -34,12 +36,15 @@ void gravaSom(TIniFile &ini, bool som)
     ini.WriteBool(Secao, ChaveSom, som);
 }
 
-void gravaEdicao(TIniFile &ini, const Preferencias &p)
+void gravaEdicao(TIniFile &ini, const Preferencias &p, const Preferencias &atuais)
 {
     ini.WriteInteger(Secao, ChavePersonagem, p.personagem);
     ini.WriteInteger(Secao, ChaveBaralho, p.baralho);
     ini.WriteString(Secao, ChaveApelido, p.apelido);
     ini.WriteString(Secao, ChaveMusica, p.musica);
+    // Only a change is written: the file of a user who never touched it keeps its four keys.
+    if (p.abrePorta != atuais.abrePorta)
+        ini.WriteBool(Secao, ChaveAbrePorta, p.abrePorta);
 }
 
 void corrigePreferencias(Preferencias &p)

@@ -14,17 +14,19 @@ struct Preferencias
     QString apelido;         // nickname
     QString musica;          // music choice
     bool som = true;         // music on
+    bool abrePorta = true;   // ask the home router for the server's port
 };
 
-// Reads Personagem, Baralho, Apelido, Musica and Som, in this order, with
-// the defaults 1, 1, apelidoAtual, "<Nenhuma>" and true.
+// Reads Personagem, Baralho, Apelido, Musica, Som and AbrePorta, in this
+// order, with the defaults 1, 1, apelidoAtual, "<Nenhuma>", true and true.
 Preferencias lePreferencias(const TIniFile &ini, const QString &apelidoAtual);
 
 // Out-of-range values are fixed in memory only; the file is never corrected.
 void corrigePreferencias(Preferencias &p);
 
 // Writers of single keys: the portrait arrows, the music button, and the
-// Preferences dialog's four values, in the order the dialog saves them.
+// Preferences dialog's values, in the order the dialog saves them (the
+// router choice only when it differs from `atuais`).
 void gravaPersonagem(TIniFile &ini, int personagem);
 void gravaSom(TIniFile &ini, bool som);
-void gravaEdicao(TIniFile &ini, const Preferencias &p);
+void gravaEdicao(TIniFile &ini, const Preferencias &p, const Preferencias &atuais);

@@ -7,6 +7,7 @@
 #include "dialogs/botaoglifo.h"
 #include "dialogs/listamusicas.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -81,6 +82,12 @@ TfrmConfigura::TfrmConfigura(TfrmPrincipal *principal)
     cbMusica->setItemDelegate(new DelegadoAlturaFixa(cbMusica));
     Label2->setBuddy(cbMusica);
 
+    chkAbrePorta = new QCheckBox(QStringLiteral("Abrir a porta no roteador"), this);
+    chkAbrePorta->setObjectName(QStringLiteral("chkAbrePorta"));
+    chkAbrePorta->setToolTip(QStringLiteral("Ao esperar conexão, pede ao roteador (UPnP ou NAT-PMP) que deixe o "
+                                            "amigo entrar pela internet na porta 8000"));
+    chkAbrePorta->setGeometry(2, 88, 158, 20);
+
     GroupBox1 = criaGrupo(this, QStringLiteral("GroupBox1"), QStringLiteral(" Personagem "), {289, 4, 119, 144});
     Panel2 = criaMoldura(GroupBox1, QStringLiteral("Panel2"), QStringLiteral("Moldura do retrato"));
     Personagem = new TImage(Panel2, QStringLiteral("Personagem"), {1, 1, 78, 120}, QStringLiteral("Retrato escolhido"));
@@ -109,7 +116,8 @@ TfrmConfigura::TfrmConfigura(TfrmPrincipal *principal)
                                  QStringLiteral("glifo_cancelar"));
 
     setTabOrder(txtApelido, cbMusica);
-    setTabOrder(cbMusica, UDFoto);
+    setTabOrder(cbMusica, chkAbrePorta);
+    setTabOrder(chkAbrePorta, UDFoto);
     setTabOrder(UDFoto, UDBaralho);
     setTabOrder(UDBaralho, btnOK);
     setTabOrder(btnOK, btnCancelar);
@@ -140,6 +148,7 @@ void TfrmConfigura::FormActivate()
     UDFoto->setPosition(atuais.personagem);
     UDBaralho->setPosition(atuais.baralho);
     txtApelido->setText(atuais.apelido);
+    chkAbrePorta->setChecked(atuais.abrePorta);
 
     UDFotoClick();
     UDBaralhoClick();
@@ -178,6 +187,7 @@ void TfrmConfigura::salva()
     editadas.baralho = UDBaralho->position();
     editadas.apelido = txtApelido->text();
     editadas.musica = cbMusica->currentText();
+    editadas.abrePorta = chkAbrePorta->isChecked();
     if (FPrincipal->aplicaPreferencias(editadas))
         accept();
 }

@@ -21,6 +21,7 @@ Preferencias TfrmPrincipal::preferencias() const
     p.apelido = FApelido;
     p.musica = FMusica;
     p.som = FSom;
+    p.abrePorta = FAbrePorta;
     return p;
 }
 
@@ -33,7 +34,7 @@ bool TfrmPrincipal::aplicaPreferencias(const Preferencias &p)
 {
     if (!FIni)
         return false;   // the set-up has not run yet
-    gravaEdicao(*FIni, p);
+    gravaEdicao(*FIni, p, preferencias());
     FIni.reset();
     FormActivate();
     return true;

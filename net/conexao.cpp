@@ -44,7 +44,8 @@ QTcpSocket *TConexao::cliente()
     // that a peer's last commands are handled before its departure.
     Client->setReadBufferSize(LimiteLeitura);
     connect(Client, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState estado) {
-        if (estado == QAbstractSocket::ConnectingState)
+        // A name is looked up first: that is part of connecting.
+        if (estado == QAbstractSocket::HostLookupState || estado == QAbstractSocket::ConnectingState)
             emit conectando();
     });
     connect(Client, &QTcpSocket::connected, this, &TConexao::conectou);
@@ -207,6 +208,12 @@ void TConexao::conecta(const QHostAddress &endereco, quint16 porta)
 {
     FEnquadradorCliente.limpa();
     cliente()->connectToHost(endereco, porta);
+}
+
+void TConexao::conecta(const QString &nome, quint16 porta)
+{
+    FEnquadradorCliente.limpa();
+    cliente()->connectToHost(nome, porta);
 }
 
 void TConexao::fechaCliente()

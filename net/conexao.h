@@ -61,6 +61,8 @@ public:
 
     // Client: a new attempt; the last connection's unterminated bytes are forgotten.
     void conecta(const QHostAddress &endereco, quint16 porta);
+    // A host name, looked up without blocking.
+    void conecta(const QString &nome, quint16 porta);
     // Our own close raises no events of its own.
     void fechaCliente();
     void fechaServidor();

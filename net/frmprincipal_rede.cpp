@@ -6,6 +6,8 @@
 #include "app/locutor.h"
 #include "game/falas.h"
 #include "net/conexao.h"
+#include "net/anuncio.h"
+#include "net/enderecos.h"
 #include "net/errosocket.h"
 
 #include <QHostAddress>
@@ -59,6 +61,7 @@ void TfrmPrincipal::fechaCliente()
 void TfrmPrincipal::fechaServidor()
 {
     FConexao->fechaServidor();
+    FAnuncio->para();
 }
 
 void TfrmPrincipal::Servidor1Click()
@@ -89,22 +92,19 @@ void TfrmPrincipal::btnConectarClick()
         return;
     }
 
-    const QString endereco = txtServidor->text();
-    if (!endereco.contains(QLatin1Char('.'))) {
+    const enderecos::Servidor alvo = enderecos::interpreta(txtServidor->text());
+    if (alvo.tipo == enderecos::Tipo::Invalido) {
         QMessageBox::information(this, TituloAplicacao, QStringLiteral("Digite um IP Válido !!"));
         txtServidor->setFocus();
         return;
     }
     if (Client->state() != QAbstractSocket::UnconnectedState)
         return; // connected already, or an attempt is still pending
-    // Only numeric IPv4 addresses: a name is never looked up.
-    const QHostAddress ip(endereco.trimmed());
-    if (ip.isNull() || ip.protocol() != QAbstractSocket::IPv4Protocol) {
-        ClientConnecting();
-        ClientError(QAbstractSocket::HostNotFoundError);
-        return;
-    }
-    FConexao->conecta(ip, FAmbiente.porta);
+    // A numeric address is never looked up; a name is, without blocking.
+    if (alvo.tipo == enderecos::Tipo::Nome)
+        FConexao->conecta(alvo.nome, FAmbiente.porta);
+    else
+        FConexao->conecta(alvo.ip, FAmbiente.porta);
 }
 
 // Whatever was read or asked for the connection that ended has no effect now.
@@ -168,10 +168,13 @@ void TfrmPrincipal::ClientError(QAbstractSocket::SocketError erro)
 {
     btnDesconectarClick();
     SB->setTexto(0, QStringLiteral("Erro de Conexão..."));
-    QString detalhe;
-    if (erro == QAbstractSocket::HostNotFoundError)
-        detalhe = QStringLiteral("endereço IPv4 inválido: %1").arg(txtServidor->text());
-    mostraErro(this, mensagemErroSocket(int(erro), detalhe));
+    // Only a name is looked up: a mistyped one is told plainly, without a box.
+    if (erro == QAbstractSocket::HostNotFoundError) {
+        SB->setTexto(2, QStringLiteral("O endereço \"%1\" não foi encontrado: confira o nome digitado.")
+                            .arg(txtServidor->text().trimmed()));
+        return;
+    }
+    mostraErro(this, mensagemErroSocket(int(erro)));
 }
 
 void TfrmPrincipal::ClientDisconnect()
@@ -219,6 +222,8 @@ void TfrmPrincipal::ServidorClientDisconnect(QTcpSocket *socket)
     btnNovoJogo->setEnabled(false);
     FConexao->defineIdentificado(false);
     resetaMesa(QStringLiteral("Aguardando Conexão..."));
+    // Still listening: the address for a friend far away holds again.
+    SB->setTexto(2, FAnuncio->status());
     TravaJogo(true);
     Preferencia->setEnabled(true);
 }

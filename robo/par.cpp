@@ -51,6 +51,12 @@ void ParRobo::conecta(const QHostAddress &endereco, quint16 porta)
     FConexao->conecta(endereco, porta);
 }
 
+void ParRobo::conecta(const QString &nome, quint16 porta)
+{
+    FPapel = protocolo::Papel::Cliente;
+    FConexao->conecta(nome, porta);
+}
+
 bool ParRobo::escuta(const QHostAddress &endereco, quint16 porta)
 {
     FPapel = protocolo::Papel::Servidor;

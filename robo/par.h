@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -41,6 +42,8 @@ public:
     ~ParRobo() override;
 
     void conecta(const QHostAddress &endereco, quint16 porta);
+    // A host name, looked up without blocking.
+    void conecta(const QString &nome, quint16 porta);
     bool escuta(const QHostAddress &endereco, quint16 porta);
     quint16 portaEscuta() const;
     void sai();

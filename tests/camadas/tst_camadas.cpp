@@ -66,6 +66,9 @@ private slots:
             const QString pasta = arquivo.section('/', 0, 0);
             QVERIFY2(Nivel.contains(pasta), qPrintable(arquivo));
             for (const QString &h : inclusoes(arquivo)) {
+                // A bare name is the file's own folder, or what moc writes for it.
+                if (!h.contains('/'))
+                    continue;
                 const QString destino = h.section('/', 0, 0);
                 if (janelas.contains(h))
                     erros << arquivo + " -> " + h + " (a window)";
