@@ -30,8 +30,9 @@ PACOTES=(
   fonts-liberation
 )
 [ "${1:-}" = fuzz ] && PACOTES+=(clang libclang-rt-14-dev)
-# The benchmarks run under their own X server; the wire one uses Google Benchmark.
-[ "${1:-}" = bench ] && PACOTES+=(xvfb libbenchmark-dev)
+# The benchmarks run under their own X server; the wire one uses Google Benchmark,
+# the play latency seen on the screen XTest (the click) and XDamage (the paint).
+[ "${1:-}" = bench ] && PACOTES+=(xvfb libbenchmark-dev libxtst-dev libxdamage-dev)
 # The test of the user install runs the desktop's validators.
 PACOTES_TESTE=(desktop-file-utils appstream)
 
