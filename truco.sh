@@ -159,10 +159,13 @@ case "${1:-}" in
     fuzz "${2:-60}"
     ;;
   bench)
-    # Only the table goes to standard output.
+    # Only the table goes to standard output; a budget missed in every round
+    # makes the command fail.
     compila bench >&2
-    "$PASTA/bench/bench_tabela" | tee "$PASTA/benchmarks.md"
+    situacao=0
+    "$PASTA/bench/bench_tabela" | tee "$PASTA/benchmarks.md" || situacao=$?
     echo "Tabela gravada em / Table written to $PASTA/benchmarks.md" >&2
+    exit "$situacao"
     ;;
   instalar)
     compila
