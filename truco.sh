@@ -5,20 +5,23 @@
 # ./truco.sh fuzz [SEG]   run each fuzz target for SEG seconds (default 60), with clang
 # ./truco.sh bench        build in release mode and print the benchmark table
 #                         (against a bare Qt program; about 6 minutes)
-# ./truco.sh instalar     the same set-up, then install the game for this user in ~/.local
+# ./truco.sh instalar     the same set-up, then a release build of the game alone (in
+#                         build-instala/), installed for this user in ~/.local
 # ./truco.sh desinstalar  remove what "instalar" put there (--preferencias: Truco.ini too)
+# ./truco.sh pacote       the same set-up, then the Debian package in build-pacote/,
+#                         lintian on it and, as root, its test in a fresh Debian 12 root
 set -euo pipefail
 cd "$(dirname "$0")"
 
 uso() {
-  echo "uso: $0 [test | fuzz [segundos] | bench | instalar | desinstalar [--preferencias]]" >&2
+  echo "uso: $0 [test | fuzz [segundos] | bench | instalar | desinstalar [--preferencias] | pacote]" >&2
   exit 2
 }
 
 # The argument is checked before anything is installed or built.
 case "${1:-}" in
-  "" | test | bench | instalar) [ $# -le 1 ] || uso ;;
-  fuzz) [ $# -le 2 ] || uso ;;
+  "" | test | bench | instalar | pacote) [ $# -le 1 ] || uso ;;
+  fuzz) [ $# -le 2 ] && [[ "${2:-60}" =~ ^[0-9]+$ ]] && [ "${2:-60}" -gt 0 ] || uso ;;
   desinstalar) [ $# -le 1 ] || { [ $# -eq 2 ] && [ "$2" = --preferencias ]; } || uso ;;
   *) uso ;;
 esac
@@ -28,17 +31,15 @@ PACOTES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
   libfluidsynth-dev timgm6mb-soundfont
   fonts-liberation
+  # the test of the user install runs the desktop's validators
+  desktop-file-utils appstream
 )
 [ "${1:-}" = fuzz ] && PACOTES+=(clang libclang-rt-14-dev)
 # The benchmarks run under their own X server; the wire one uses Google Benchmark,
 # the play latency seen on the screen XTest (the click) and XDamage (the paint).
 [ "${1:-}" = bench ] && PACOTES+=(xvfb libbenchmark-dev libxtst-dev libxdamage-dev)
-# The test of the user install runs the desktop's validators.
-PACOTES_TESTE=(desktop-file-utils appstream)
-
-PREFIXO="$HOME/.local"
-PASTA_JOGO="$PREFIXO/lib/truco"
-MANIFESTO="$PASTA_JOGO/instalacao.txt"
+# Debian's packaging tools; the package's test makes a Debian root of its own.
+[ "${1:-}" = pacote ] && PACOTES+=(debhelper lintian mmdebstrap)
 
 sem_permissao() {
   cat >&2 <<MSG
@@ -83,6 +84,9 @@ compila() {
   if [ "${1:-}" = bench ]; then
     pasta=build-bench
     opcoes=(-DCMAKE_BUILD_TYPE=Release)
+  elif [ "${1:-}" = instalar ]; then
+    pasta=build-instala
+    opcoes=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF)
   elif [ -n "${TRUCO_SANITIZA:-}" ]; then
     pasta=build-sanitiza
     opcoes+=(-DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined")
@@ -95,59 +99,54 @@ compila() {
 }
 
 # Each target starts from its seed corpus; what it finds stays in build-fuzz/.
+# The targets and their seed folders come from fuzz/CMakeLists.txt.
 fuzz() {
   local segundos="${1:-60}"
   if [ ! -f build-fuzz/build.ninja ]; then
     cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  cmake --build build-fuzz --target fuzz_enquadrador fuzz_ini fuzz_cartas fuzz_texto1252
-  for alvo in fuzz_enquadrador:corpus fuzz_ini:corpus_ini fuzz_cartas:corpus_cartas fuzz_texto1252:corpus_texto1252; do
-    local nome="${alvo%%:*}" sementes="fuzz/${alvo##*:}" trabalho="build-fuzz/trabalho/${alvo%%:*}"
+  cmake --build build-fuzz --target fuzz_alvos
+  local nome sementes
+  while IFS=$'\t' read -r nome sementes; do
+    local trabalho="build-fuzz/trabalho/$nome"
     mkdir -p "$trabalho" "build-fuzz/achados"
     cp -n "$sementes"/* "$trabalho"/
     echo "== $nome: $segundos s"
     "build-fuzz/fuzz/$nome" -max_total_time="$segundos" -print_final_stats=1 \
       -artifact_prefix="build-fuzz/achados/$nome-" "$trabalho"
-  done
+  done <build-fuzz/fuzz/alvos.txt
 }
 
-# Removes the files the install manifest lists, and the game's own folders
-# once empty; the settings file only when asked.
-desinstala() {
-  local ini="$PASTA_JOGO/Truco.ini"
-  if [ ! -f "$MANIFESTO" ] && { [ "${1:-}" != --preferencias ] || [ ! -f "$ini" ]; }; then
-    echo "O jogo não está instalado em $PREFIXO / The game is not installed in $PREFIXO" >&2
+# Built from a copy of the tree (dpkg-buildpackage writes beside the source).
+pacote() {
+  local versao versao_cmake arq
+  versao=$(dpkg-parsechangelog -S Version)
+  versao_cmake=$(sed -n 's/^project(Truco VERSION \([^ ]*\).*/\1/p' CMakeLists.txt)
+  if [ "$versao" != "$versao_cmake" ]; then
+    echo "debian/changelog ($versao) e CMakeLists.txt ($versao_cmake) não têm a mesma versão" >&2
     exit 1
   fi
-  if [ -f "$MANIFESTO" ]; then
-    # The manifest's last line has no line break.
-    while IFS= read -r arquivo || [ -n "$arquivo" ]; do
-      case "$arquivo" in
-        "$PREFIXO"/*) rm -f -- "$arquivo" ;;
-      esac
-    done <"$MANIFESTO"
-    rm -f -- "$MANIFESTO"
-  fi
-  [ "${1:-}" = --preferencias ] && rm -f -- "$ini"
-  rmdir -- "$PASTA_JOGO/Cartas" "$PASTA_JOGO/Musicas" 2>/dev/null || true
-  if [ -f "$ini" ]; then
-    echo "Ficaram as preferências / Settings kept: $ini"
+  arq=$(dpkg --print-architecture)
+  rm -rf build-pacote
+  mkdir -p "build-pacote/truco-$versao"
+  tar --anchored --exclude='./.git' --exclude='./build*' -cf - . | tar -xf - -C "build-pacote/truco-$versao"
+  (cd "build-pacote/truco-$versao" && dpkg-buildpackage -us -uc)
+  echo "== lintian"
+  lintian --fail-on error,warning --display-info "build-pacote/truco_${versao}_$arq.changes"
+  local deb="build-pacote/truco_${versao}_$arq.deb"
+  echo "Pacote / Package: $deb"
+  if [ "$(id -u)" -eq 0 ]; then
+    tests/pacote/testa_pacote.sh "$deb"
   else
-    rmdir -- "$PASTA_JOGO" 2>/dev/null || true
+    echo "O teste do pacote precisa de root / The package's test needs root: sudo tests/pacote/testa_pacote.sh $deb"
   fi
-  echo "Desinstalado / Uninstalled."
 }
 
 if [ "${1:-}" = desinstalar ]; then
-  desinstala "${2:-}"
-  exit 0
+  exec dist/instala.sh desinstalar ${2:+"$2"}
 fi
 
-if [ "${1:-}" = test ]; then
-  instala_pacotes "${PACOTES[@]}" "${PACOTES_TESTE[@]}"
-else
-  instala_pacotes "${PACOTES[@]}"
-fi
+instala_pacotes "${PACOTES[@]}"
 
 case "${1:-}" in
   test)
@@ -168,13 +167,16 @@ case "${1:-}" in
     exit "$situacao"
     ;;
   instalar)
-    compila
-    cmake --install "$PASTA" --prefix "$PREFIXO"
-    cp "$PASTA/install_manifest.txt" "$MANIFESTO"
-    echo "Instalado: $PREFIXO/bin/truco e o menu Jogos / Installed: $PREFIXO/bin/truco and the Games menu"
+    # A release build of the game alone, installed stripped.
+    compila instalar
+    dist/instala.sh instalar "$PASTA"
+    echo "Instalado: ~/.local/bin/truco e o menu Jogos / Installed: ~/.local/bin/truco and the Games menu"
+    ;;
+  pacote)
+    pacote
     ;;
   "")
     compila
-    exec ./build/truco
+    exec "./$PASTA/truco"
     ;;
 esac

@@ -11,12 +11,30 @@
 
 struct Ambiente
 {
-    QString pastaPrograma;          // ends with '/'
+    QString pastaPrograma;          // ends with '/': Cartas/ and Musicas/ are in it
+    QString pastaPreferencias;      // ends with '/': where Truco.ini lives; empty: pastaPrograma
     quint16 porta = 8000;
     std::function<void()> bipe;     // the system beep
     // The draws of every deal.
     std::shared_ptr<cartas::Sorteio> sorteio = std::make_shared<cartas::SorteioRelogio>();
     QStringList driversAudio;       // where music plays, tried in order; none: it plays silently
+
+    QString arquivoPreferencias() const
+    {
+        return (pastaPreferencias.isEmpty() ? pastaPrograma : pastaPreferencias) + QStringLiteral("Truco.ini");
+    }
 };
+
+// The folders of a copy whose executable is in pastaExecutavel (ending with
+// '/'). A copy run from its own folder (the build, the user install) keeps
+// everything beside itself. A system install has its cards and tunes in
+// share/games/truco beside its games folder and cannot write there: its
+// settings go to truco/ in the user's configuration folder (pastaConfiguracao).
+struct Pastas
+{
+    QString programa;
+    QString preferencias;
+};
+Pastas pastasDoPrograma(const QString &pastaExecutavel, const QString &pastaConfiguracao);
 
 Ambiente ambienteDoPrograma();

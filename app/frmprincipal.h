@@ -284,11 +284,13 @@ private:
     void recebeApelido(const QString &apelido);
     void recebePerso(const QString &carga);
     void recebeChat(const QString &carga);
+    void mostraErroDoPeer(const QString &mensagem);
 
     // Decorations and music helpers (media/)
     void pintaColuna(const std::array<TImage *, 12> &coluna);
     bool iniciaMusica();
     void iniciaMusicaDoPreparo();
+    void ligaSom(bool som);
 
     Ambiente FAmbiente;
     bool FAtivado = false;
@@ -333,6 +335,8 @@ private:
     std::array<bool, 4> FOponenteJogou{};     // slots 1..3 the opponent has put down
     bool FMaoEmJogo = false;                  // dealt and not decided yet
     bool FAguardandoCorte = false;            // server: the client was asked to cut
+    quint8 FCartasRecebidas = 0;              // client: own slots 1..3 dealt since the last turned card, as bits
+    bool FCaixaDoPeer = false;                // an error box raised by the peer's input is open
     // Turn messages still to come for tricks this copy took with the second
     // card; they answer nothing and are dropped, even after the next hand start.
     int FSuaVezAtrasadas = 0;

@@ -17,7 +17,11 @@ void TfrmPrincipal::FormActivate()
     FPastaPrograma = FAmbiente.pastaPrograma;
     FPastaMusicas = FPastaPrograma + QStringLiteral("Musicas/");
 
-    FIni = std::make_unique<TIniFile>(FPastaPrograma + QStringLiteral("Truco.ini"));
+    // Messages name the settings file as it lies in the program's folder.
+    const QString ini = FAmbiente.arquivoPreferencias();
+    FIni = ini.startsWith(FPastaPrograma)
+               ? std::make_unique<TIniFile>(ini, ini.mid(FPastaPrograma.size()))
+               : std::make_unique<TIniFile>(ini);
     Preferencias p = lePreferencias(*FIni, FApelido);
     btnMusica->setIcon(QIcon(imFerramentas.imagem(p.som ? 3 : 4)));
     corrigePreferencias(p);

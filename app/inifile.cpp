@@ -236,8 +236,8 @@ void salva(const QString &caminho, const QByteArray &conteudo, const QString &er
 
 } // namespace
 
-TIniFile::TIniFile(const QString &caminho)
-    : FCaminho(caminho)
+TIniFile::TIniFile(const QString &caminho, const QString &nome)
+    : FCaminho(caminho), FNome(nome.isEmpty() ? QDir::toNativeSeparators(caminho) : nome)
 {
 }
 
@@ -276,7 +276,7 @@ void TIniFile::WriteBool(const QString &secao, const QString &chave, bool valor)
 
 void TIniFile::WriteString(const QString &secao, const QString &chave, const QString &valor)
 {
-    const QString erro = QStringLiteral("Incapaz de gravar para %1").arg(QDir::toNativeSeparators(FCaminho));
+    const QString erro = QStringLiteral("Incapaz de gravar para %1").arg(FNome);
     const std::optional<QByteArray> atual = leArquivo(FCaminho);
     if (!atual)
         throw EIniFileException(erro);

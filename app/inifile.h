@@ -32,7 +32,8 @@ std::optional<int> inteiro(QStringView texto);
 class TIniFile
 {
 public:
-    explicit TIniFile(const QString &caminho);
+    // `nome`: how the message of a refused write names the file; its path when empty.
+    explicit TIniFile(const QString &caminho, const QString &nome = {});
 
     QString caminho() const;
 
@@ -48,4 +49,5 @@ public:
 
 private:
     QString FCaminho;
+    QString FNome;
 };

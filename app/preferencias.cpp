@@ -1,6 +1,7 @@
 #include "app/preferencias.h"
 
 #include "app/inifile.h"
+#include "net/protocolo.h"
 
 Preferencias lePreferencias(const TIniFile &ini, const QString &apelidoAtual)
 {
@@ -20,6 +21,7 @@ void corrigePreferencias(Preferencias &p)
         p.personagem = 1;
     if (p.baralho < 1 || p.baralho > 4)
         p.baralho = 1;
+    p.apelido = protocolo::apelidoAteNulo(p.apelido);
     if (p.apelido.size() > 12)
         p.apelido.truncate(12);
     if (p.apelido.isEmpty())

@@ -73,7 +73,7 @@ int rodaPrograma(int argc, char *argv[], const QString &pasta, const std::functi
     app.setQuitOnLastWindowClosed(false);
     Ambiente ambiente = ambienteDoPrograma();
     if (!pasta.isEmpty())
-        ambiente.pastaPrograma = pasta;
+        ambiente.pastaPrograma = ambiente.pastaPreferencias = pasta;
     Programa programa(ambiente);
     QObject::connect(programa.frmPrincipal, &TfrmPrincipal::fechada, &app, &QCoreApplication::quit);
     if (criado)

@@ -5,6 +5,13 @@
 #include <QIcon>
 #include <QPushButton>
 
+void cinzaDeTravado(QWidget *botao)
+{
+    QPalette pal = botao->palette();
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+    botao->setPalette(pal);
+}
+
 QPushButton *criaBotaoGlifo(QWidget *pai, const QString &nome, const QString &texto, const QRect &geometria,
                             const QString &glifo)
 {
@@ -15,5 +22,6 @@ QPushButton *criaBotaoGlifo(QWidget *pai, const QString &nome, const QString &te
     b->setAutoDefault(false);
     b->setIcon(imagens::iconeGlifo(glifo));
     b->setIconSize({18, 18});
+    cinzaDeTravado(b);
     return b;
 }

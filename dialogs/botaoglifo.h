@@ -8,5 +8,9 @@
 class QPushButton;
 class QWidget;
 
+// A locked button's caption greyed, yet readable on any button face, as the
+// board's push buttons show it.
+void cinzaDeTravado(QWidget *botao);
+
 QPushButton *criaBotaoGlifo(QWidget *pai, const QString &nome, const QString &texto, const QRect &geometria,
                             const QString &glifo);

@@ -111,10 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dados, std::size_t tam
     const QByteArray entrada(reinterpret_cast<const char *>(dados + 1), qsizetype(tamanho - 1));
 
     // Low bits: largest read; high bit: repeat some unterminated reads so that
-    // tails cross the limit.
+    // tails cross the limit, each read by a third of it or (bit 6) past the
+    // whole limit at once. Small inputs so reach every length.
     static constexpr qsizetype Maiores[] = {1, 2, 3, 7, 16, 64, 512, 1 << 20};
     const qsizetype maior = Maiores[cabecalho & 7];
     const bool estica = cabecalho & 0x80;
+    const qsizetype esticada = cabecalho & 0x40 ? LimiteComando + 1 : LimiteComando / 3;
     std::uint64_t estado = cabecalho;
 
     QByteArrayList leituras;
@@ -125,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dados, std::size_t tam
         pos += n;
         if (estica && !leitura.contains(Terminador) && sorteia(estado) % 4 == 0
             && fluxo.size() < 4 * LimiteComando)
-            leitura = leitura.repeated(LimiteComando / (n * 3) + 1);
+            leitura = leitura.repeated(esticada / n + 1);
         leituras << leitura;
         fluxo += leitura;
     }

@@ -5,6 +5,7 @@
 #include "game/frmcorta.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -12,10 +13,12 @@
 
 void TfrmPrincipal::mostraCarta(TImage *imagem, const QString &carta)
 {
-    const QString arquivo = FPastaPrograma + QStringLiteral("Cartas/") + cartas::arquivoCarta(carta);
+    const QString arquivo = QStringLiteral("Cartas/") + cartas::arquivoCarta(carta);
     QPixmap figura;
-    if (!figura.load(arquivo))
-        throw std::runtime_error(QStringLiteral("Não foi possível carregar a figura \"%1\".").arg(arquivo).toStdString());
+    if (!figura.load(FPastaPrograma + arquivo))
+        throw std::runtime_error(QStringLiteral("Não foi possível carregar a figura \"%1\".")
+                                     .arg(QDir::toNativeSeparators(arquivo))
+                                     .toStdString());
     imagem->setPicture(figura);
     imagem->setDetalhe(cartas::nomeFalado(carta));
 }
@@ -168,12 +171,17 @@ void TfrmPrincipal::recebeCarta(bool propria, int slot, const QString &carga)
     if (!cartaDoBaralho(carga))
         return;
     (propria ? FMinhasCartas : FCartasOponente)[slot] = carga;
+    if (propria)
+        FCartasRecebidas |= quint8(1u << slot);
 }
 
 void TfrmPrincipal::recebeTombo(const QString &carga)
 {
-    if (!cartaDoBaralho(carga))
+    // The turned card starts the hand of the own three cards dealt before it, and of no others.
+    constexpr quint8 TresCartas = 0b1110;
+    if (!cartaDoBaralho(carga) || FCartasRecebidas != TresCartas)
         return;
+    FCartasRecebidas = 0;
     FTombo = carga;
     comecaMao();
     mostraMaoPropria();

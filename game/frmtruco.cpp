@@ -3,6 +3,7 @@
 #include "app/controles.h"
 #include "app/fontes.h"
 #include "assets/imagens.h"
+#include "dialogs/botaoglifo.h"
 #include "game/regras.h"
 
 #include <QKeyEvent>
@@ -19,6 +20,8 @@ QToolButton *botao(QWidget *pai, const char *nome, const QRect &g, const QString
     b->setText(texto);
     b->setIcon(imagens::iconeGlifo(glifo));
     b->setIconSize({16, 16});
+    // The dialog's face is the grey of a disabled caption.
+    cinzaDeTravado(b);
     return b;
 }
 } // namespace

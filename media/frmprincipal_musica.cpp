@@ -10,6 +10,10 @@
 
 #include <QToolButton>
 
+namespace {
+const QString SemSaidaDeAudio = QStringLiteral("Nenhuma saída de áudio disponível: a música não pode tocar.");
+} // namespace
+
 // Opens and plays the chosen music; false when the choice plays nothing.
 bool TfrmPrincipal::iniciaMusica()
 {
@@ -22,24 +26,44 @@ bool TfrmPrincipal::iniciaMusica()
     return true;
 }
 
+// The switch and its picture, always together.
+void TfrmPrincipal::ligaSom(bool som)
+{
+    FSom = som;
+    btnMusica->setIcon(QIcon(imFerramentas.imagem(FSom ? 3 : 4)));
+}
+
 // The set-up's last step. A choice that plays nothing silences the music of
-// the set-up before; a failure ends here, whoever ran the set-up.
+// the set-up before; a failure ends here, whoever ran the set-up. A machine
+// without sound is no failure: the music is off until the user asks for it.
 void TfrmPrincipal::iniciaMusicaDoPreparo()
 {
     protegido(this, [this] {
-        if (!iniciaMusica())
-            MP->Close();
+        try {
+            if (!iniciaMusica())
+                MP->Close();
+        } catch (const ESemSaidaDeAudio &) {
+            ligaSom(false);
+        }
     });
 }
 
+// With no audio output the switch stays off, and the settings say so too.
 void TfrmPrincipal::btnMusicaClick()
 {
-    FSom = !FSom;
-    btnMusica->setIcon(QIcon(imFerramentas.imagem(FSom ? 3 : 4)));
-    if (!iniciaMusica() && MP->aberto()) {
-        MP->Stop();
-        MP->Close();
+    ligaSom(!FSom);
+    bool semSaida = false;
+    try {
+        if (!iniciaMusica() && MP->aberto()) {
+            MP->Stop();
+            MP->Close();
+        }
+    } catch (const ESemSaidaDeAudio &) {
+        ligaSom(false);
+        semSaida = true;
     }
     if (FIni)
         FIni->WriteBool(QLatin1String(SecaoTruco), QStringLiteral("Som"), FSom);
+    if (semSaida)
+        mostraErro(this, SemSaidaDeAudio);
 }

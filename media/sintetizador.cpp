@@ -103,9 +103,10 @@ public:
     Captura() : FAnterior(tErros) { tErros = &FErros; }
     ~Captura() { tErros = FAnterior; }
     bool temErro() const { return !FErros.isEmpty(); }
+    template <class Erro = EMCIDeviceError>
     [[noreturn]] void lanca(const QString &padrao) const
     {
-        throw EMCIDeviceError((FErros.isEmpty() ? padrao : FErros.last()).toStdString());
+        throw Erro((FErros.isEmpty() ? padrao : FErros.last()).toStdString());
     }
     [[noreturn]] void lancaTudo(const QString &padrao) const
     {
@@ -236,7 +237,7 @@ void Sintese::abreSaida(const QStringList &drivers)
         if (FDriver)
             return;
     }
-    captura.lanca(QStringLiteral("Nenhuma saída de áudio disponível."));
+    captura.lanca<ESemSaidaDeAudio>(QStringLiteral("Nenhuma saída de áudio disponível."));
 }
 
 void Sintese::toca()

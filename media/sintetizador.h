@@ -18,6 +18,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// No audio output opened: the music has nowhere to play.
+class ESemSaidaDeAudio : public EMCIDeviceError
+{
+public:
+    using EMCIDeviceError::EMCIDeviceError;
+};
+
 namespace som {
 
 class Sintese
@@ -30,7 +37,7 @@ public:
     Sintese(const Sintese &) = delete;
     Sintese &operator=(const Sintese &) = delete;
 
-    // Starts the first of `drivers` that opens; throws with the last failure.
+    // Starts the first of `drivers` that opens; throws ESemSaidaDeAudio with the last failure.
     void abreSaida(const QStringList &drivers);
     // Returns at once; the music plays on the driver's thread.
     void toca();

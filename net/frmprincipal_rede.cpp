@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -240,6 +241,7 @@ void TfrmPrincipal::anulaConexao()
 {
     ++FGeracaoConexao;
     FSuaVezAtrasadas = 0;
+    FCartasRecebidas = 0;
     fechaDialogosDoJogo();
 }
 
@@ -336,7 +338,7 @@ void TfrmPrincipal::ServidorClientError(QTcpSocket *socket, QAbstractSocket::Soc
     // Closed, so that the next client to connect is the one the server talks to.
     FConexoes.removeOne(socket);
     descartaConexao(socket, FEnquadradores);
-    mostraErro(this, mensagemErroSocket(int(erro)));
+    mostraErroDoPeer(mensagemErroSocket(int(erro)));
 }
 
 void TfrmPrincipal::ServidorClientDisconnect(QTcpSocket *socket)
@@ -470,8 +472,18 @@ void TfrmPrincipal::executaComando(const TarefaRede &t)
         while (!FFila.empty() && !FFila.front().acao && FFila.front().leitura == t.leitura)
             FFila.pop_front();
         mostraChatPendente();
-        mostraErro(this, QString::fromUtf8(e.what()));
+        mostraErroDoPeer(QString::fromUtf8(e.what()));
     }
+}
+
+// A peer can make command after command fail: while the box of one is open,
+// the later ones are not shown, so that boxes never pile up.
+void TfrmPrincipal::mostraErroDoPeer(const QString &mensagem)
+{
+    if (FCaixaDoPeer)
+        return;
+    const QScopedValueRollback aberta(FCaixaDoPeer, true);
+    mostraErro(this, mensagem);
 }
 
 void TfrmPrincipal::despachaComando(protocolo::Papel papel, const QString &comando)
@@ -585,7 +597,7 @@ void TfrmPrincipal::passosIdentificacao()
 
 void TfrmPrincipal::recebeApelido(const QString &apelido)
 {
-    FApelidoOponente = apelido;
+    FApelidoOponente = protocolo::apelidoAteNulo(apelido);
     // Winners are recorded by nickname, so the two names must differ.
     if (FApelidoOponente == FApelido)
         FApelidoOponente += QLatin1Char('_');

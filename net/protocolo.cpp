@@ -98,6 +98,12 @@ QString decodifica(const QByteArray &bytes)
     return decodifica1252(bytes);
 }
 
+QString apelidoAteNulo(const QString &apelido)
+{
+    const qsizetype nulo = apelido.indexOf(QChar(0));
+    return nulo < 0 ? apelido : apelido.left(nulo);
+}
+
 QString linhaVisivel(const QString &linha)
 {
     if (linha.size() <= LimiteLinhaChat)

@@ -45,6 +45,10 @@ QString decodifica(const QByteArray &bytes);
 // a mark that it was cut, so that no line costs the memo much to lay out.
 QString linhaVisivel(const QString &linha);
 
+// A nickname up to its first NUL character: what a label shows of it is all
+// of it, on the wire and in the records too.
+QString apelidoAteNulo(const QString &apelido);
+
 // True when the first characters of `comando` are PalavraIdentificacao.
 bool ehIdentificacao(const QString &comando);
 

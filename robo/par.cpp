@@ -176,10 +176,12 @@ void ParRobo::despacha(const QString &comando)
     case Comando::Chat1:
         emit chat(c.carga);
         return;
-    case Comando::Apelido:
+    case Comando::Apelido: {
         // As on the board: the two names a copy holds always differ.
-        FApelidoOponente = c.carga == FOpcoes.apelido ? c.carga + QLatin1Char('_') : c.carga;
+        const QString apelido = protocolo::apelidoAteNulo(c.carga);
+        FApelidoOponente = apelido == FOpcoes.apelido ? apelido + QLatin1Char('_') : apelido;
         return;
+    }
     case Comando::SuaCarta1:
     case Comando::SuaCarta2:
     case Comando::SuaCarta3:

@@ -60,3 +60,22 @@ inline bool peerIdentificado(TfrmPrincipal *f, quint16 porta, QTcpSocket &peer)
     const QByteArray apelido = QByteArray("Apelido;") + f->lblJogador1->text().toLatin1() + '\xFF';
     return recebeAte(peer, apelido).endsWith(apelido) && f->SB->texto(0) == QStringLiteral("Conectado... Ok!");
 }
+
+// `f` connects as client to `servidor`, which listens on `porta`; the two
+// identify each other. The server's end of the connection, or null.
+inline QTcpSocket *servidorIdentificado(TfrmPrincipal *f, quint16 porta, QTcpServer &servidor)
+{
+    const QByteArray identificacao("TrucoBR01;\xFF", 11);
+    if (!servidor.listen(QHostAddress::LocalHost, porta))
+        return nullptr;
+    f->txtServidor->setText(QStringLiteral("127.0.0.1"));
+    f->btnConectar->click();
+    if (!servidor.waitForNewConnection(3000))
+        return nullptr;
+    QTcpSocket *s = servidor.nextPendingConnection();
+    if (recebeAte(*s, identificacao) != identificacao)
+        return nullptr;
+    s->write(identificacao);
+    const QByteArray apelido = QByteArray("Apelido;") + f->lblJogador1->text().toLatin1() + '\xFF';
+    return recebeAte(*s, apelido).endsWith(apelido) && f->SB->texto(0) == QStringLiteral("Conectado... Ok!") ? s : nullptr;
+}

@@ -44,7 +44,7 @@ QByteArray lixo(bool comQuebras)
     return b;
 }
 
-QByteArray truco(const char *linhas)
+QByteArray truco(const QByteArray &linhas)
 {
     return QByteArray("[Truco]\r\n") + linhas;
 }
@@ -109,6 +109,13 @@ void TstIniFile::preferencias_data()
                                    << 1 << 1 << j1 << nenhuma << true;
     QTest::newRow("apelido de 15") << truco("Apelido=ABCDEFGHIJKLMNO\r\n") << QString()
                                    << 1 << 1 << QStringLiteral("ABCDEFGHIJKL") << nenhuma << true;
+    // A nickname ends at a NUL, as its label shows it; the 12 letters count from what is left.
+    QTest::newRow("apelido com NUL") << truco(QByteArrayLiteral("Apelido=Ze\0ca\r\n")) << QString()
+                                     << 1 << 1 << QStringLiteral("Ze") << nenhuma << true;
+    QTest::newRow("apelido comeca com NUL") << truco(QByteArrayLiteral("Apelido=\0Zeca\r\n")) << QString()
+                                            << 1 << 1 << j1 << nenhuma << true;
+    QTest::newRow("NUL depois de 12") << truco(QByteArrayLiteral("Apelido=ABCDEFGHIJKLMN\0O\r\n")) << QString()
+                                      << 1 << 1 << QStringLiteral("ABCDEFGHIJKL") << nenhuma << true;
     QTest::newRow("som 2") << truco("Som=2\r\n") << QString() << 1 << 1 << j1 << nenhuma << true;
     QTest::newRow("som 0") << truco("Som=0\r\n") << QString() << 1 << 1 << j1 << nenhuma << false;
     QTest::newRow("som yes") << truco("Som=yes\r\n") << QString() << 1 << 1 << j1 << nenhuma << true;

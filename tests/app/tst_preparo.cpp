@@ -227,7 +227,7 @@ private slots:
         f->UDFoto->pressiona(TUpDown::Botao::Proximo);
         QFile::setPermissions(pasta->dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(caixas->textos.size(), 1);
-        QCOMPARE(caixas->textos[0], QStringLiteral("Incapaz de gravar para ") + pasta->caminho(QStringLiteral("Truco.ini")));
+        QCOMPARE(caixas->textos[0], QStringLiteral("Incapaz de gravar para Truco.ini"));   // not the whole path
         QCOMPARE(figura(f->Cara1), figura(f->Perso[1]));   // the steps before the write stand
         QVERIFY(!QFile::exists(pasta->caminho(QStringLiteral("Truco.ini"))));
     }
@@ -244,7 +244,7 @@ private slots:
             f->UDFoto->pressiona(TUpDown::Botao::Proximo);
         }
         QCOMPARE(caixas->textos.size(), 1);
-        QCOMPARE(caixas->textos[0], QStringLiteral("Incapaz de gravar para ") + pasta->caminho(QStringLiteral("Truco.ini")));
+        QCOMPARE(caixas->textos[0], QStringLiteral("Incapaz de gravar para Truco.ini"));   // not the whole path
         QCOMPARE(leArquivo(pasta->caminho(QStringLiteral("Truco.ini"))), antes);
         QCOMPARE(figura(f->Cara1), figura(f->Perso[4]));
 #else

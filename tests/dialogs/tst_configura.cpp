@@ -391,8 +391,7 @@ private slots:
         abre();
         f->lblRodada1->setText(QStringLiteral("Fulano"));
         d->btnOK->click();
-        QCOMPARE(caixas->textos.size(), 1);
-        QVERIFY(caixas->textos[0].startsWith(QStringLiteral("Incapaz de gravar para ")));
+        QCOMPARE(caixas->textos, QStringList{QStringLiteral("Incapaz de gravar para Truco.ini")});
         QVERIFY(d->isVisible());
         QCOMPARE(f->lblRodada1->text(), QStringLiteral("Fulano"));   // no set-up ran
         QVERIFY(EspiaPrincipal{*f}.ini());

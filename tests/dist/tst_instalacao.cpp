@@ -1,11 +1,15 @@
 // The user install into a temporary prefix: the tree it writes, what the
 // desktop's validators say of the menu entry and the metainfo, and the
 // installed game starting from its link and playing from its own folder.
+// Then the install script into a home folder with spaces that a user and a
+// damaged install list have made hostile.
 #include "apoio/caixas.h"
 #include "app/controles.h"
 #include "app/frmprincipal.h"
 #include "app/programa.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
@@ -17,12 +21,14 @@
 namespace {
 const QString Id = QStringLiteral("io.github.trucobr.Truco");
 
-QString roda(const QString &programa, const QStringList &argumentos, int *codigo)
+QString roda(const QString &programa, const QStringList &argumentos, int *codigo,
+            const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setProcessEnvironment(env);
     p.start(programa, argumentos);
-    if (!p.waitForFinished(60000)) {
+    if (!p.waitForFinished(120000)) {
         p.kill();
         p.waitForFinished();
         *codigo = -1;
@@ -30,6 +36,52 @@ QString roda(const QString &programa, const QStringList &argumentos, int *codigo
         *codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
     return QString::fromUtf8(p.readAll());
+}
+
+// dist/instala.sh with HOME set to casa.
+QString instalaSh(const QString &casa, const QStringList &argumentos, int *codigo)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), casa);
+    return roda(QStringLiteral("bash"), QStringList{QStringLiteral(TRUCO_FONTE "/dist/instala.sh")} + argumentos, codigo, env);
+}
+
+QString instala(const QString &casa, int *codigo)
+{
+    return instalaSh(casa, {QStringLiteral("instalar"), QStringLiteral(TRUCO_BUILD)}, codigo);
+}
+
+// Every path under pasta, folders marked with a final '/', links with "->".
+QStringList arvoreDe(const QString &pasta)
+{
+    QStringList caminhos;
+    QDirIterator it(pasta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        QString c = f.filePath().mid(pasta.size());
+        if (f.isSymLink())
+            c += QStringLiteral(" -> ") + f.symLinkTarget();
+        else if (f.isDir())
+            c += QLatin1Char('/');
+        caminhos << c;
+    }
+    caminhos.sort();
+    return caminhos;
+}
+
+void escreve(const QString &caminho, const QByteArray &conteudo)
+{
+    QDir().mkpath(QFileInfo(caminho).path());
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
+QByteArray conteudo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
 }
 } // namespace
 
@@ -138,6 +190,128 @@ private slots:
         QVERIFY2(caixas.textos.isEmpty(), qPrintable(caixas.textos.join(QLatin1Char('\n'))));
         QVERIFY(p.frmPrincipal->btnConectar->isEnabled());
         QCOMPARE(p.frmPrincipal->SB->texto(2), QString());
+    }
+
+    // Something of the user's lies where the install would write: nothing is
+    // written, and the message names it.
+    void instalarRecusaOQueNaoEDele_data()
+    {
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("arquivo onde vai o link") << "bin/truco" << false;
+        QTest::newRow("arquivo onde vai uma pasta") << "share/icons" << false;
+        QTest::newRow("link no caminho") << "lib" << true;
+    }
+    void instalarRecusaOQueNaoEDele()
+    {
+        QFETCH(QString, caminho);
+        QFETCH(bool, link);
+        QTemporaryDir tmp;
+        const QString casa = tmp.filePath(QStringLiteral("casa com espaço"));
+        const QString alvo = casa + QStringLiteral("/.local/") + caminho;
+        const QString fora = tmp.filePath(QStringLiteral("fora"));
+        QVERIFY(QDir().mkpath(fora));
+        if (link) {
+            QVERIFY(QDir().mkpath(QFileInfo(alvo).path()));
+            QVERIFY(QFile::link(fora, alvo));
+        } else {
+            escreve(alvo, "meu\n");
+        }
+        const QStringList antes = arvoreDe(tmp.path());
+
+        int codigo = 0;
+        const QString saida = instala(casa, &codigo);
+        QVERIFY2(codigo != 0, qPrintable(saida));
+        QVERIFY2(saida.contains(alvo), qPrintable(saida));
+        QVERIFY2(saida.contains(QStringLiteral("./truco.sh instalar")), qPrintable(saida));
+        QCOMPARE(arvoreDe(tmp.path()), antes);
+        if (!link)
+            QCOMPARE(conteudo(alvo), QByteArray("meu\n"));
+    }
+
+    // Install, reinstall, remove: a home with spaces ends as it began, the
+    // user's own files and folders included; the settings stay until asked.
+    void instalarEDesinstalar()
+    {
+        QTemporaryDir tmp;
+        const QString casa = tmp.filePath(QStringLiteral("casa com espaço"));
+        const QString local = casa + QStringLiteral("/.local/");
+        escreve(local + QStringLiteral("share/meu.txt"), "meu\n");
+        const QStringList antes = arvoreDe(tmp.path());
+
+        int codigo = 0;
+        QString saida = instala(casa, &codigo);
+        QVERIFY2(codigo == 0, qPrintable(saida));
+        const QFileInfo jogo(local + QStringLiteral("lib/truco/truco"));
+        QVERIFY(jogo.isExecutable());
+        QCOMPARE(QFileInfo(local + QStringLiteral("bin/truco")).canonicalFilePath(), jogo.canonicalFilePath());
+        // Stripped: far smaller than the build's copy with its debug information.
+        QVERIFY2(jogo.size() < QFileInfo(QStringLiteral(TRUCO_EXECUTAVEL)).size() / 2
+                     || QFileInfo(QStringLiteral(TRUCO_EXECUTAVEL)).size() < 4 * 1024 * 1024,
+                 qPrintable(QString::number(jogo.size())));
+        const QByteArray entrada = conteudo(local + QStringLiteral("share/applications/%1.desktop").arg(Id));
+        QVERIFY2(entrada.contains("\nExec=\"" + jogo.absoluteFilePath().toUtf8() + "\"\n"), entrada.constData());
+
+        saida = instala(casa, &codigo);
+        QVERIFY2(codigo == 0, qPrintable(saida));
+
+        escreve(local + QStringLiteral("lib/truco/Truco.ini"), "[Truco]\r\nApelido=Zé\r\n");
+        saida = instalaSh(casa, {QStringLiteral("desinstalar")}, &codigo);
+        QVERIFY2(codigo == 0, qPrintable(saida));
+        QStringList comPreferencias = antes;
+        comPreferencias << QStringLiteral("/casa com espaço/.local/lib/") << QStringLiteral("/casa com espaço/.local/lib/truco/")
+                        << QStringLiteral("/casa com espaço/.local/lib/truco/Truco.ini")
+                        << QStringLiteral("/casa com espaço/.local/lib/truco/instalacao.txt");
+        comPreferencias.sort();
+        QCOMPARE(arvoreDe(tmp.path()), comPreferencias);
+        QVERIFY2(saida.contains(QStringLiteral("Truco.ini")), qPrintable(saida));
+
+        saida = instalaSh(casa, {QStringLiteral("desinstalar"), QStringLiteral("--preferencias")}, &codigo);
+        QVERIFY2(codigo == 0, qPrintable(saida));
+        QCOMPARE(arvoreDe(tmp.path()), antes);
+    }
+
+    // Lines of a damaged list that lead outside the prefix are ignored; a
+    // file changed since the install stays.
+    void desinstalarSoOQueEDele()
+    {
+        QTemporaryDir tmp;
+        const QString casa = tmp.filePath(QStringLiteral("casa com espaço"));
+        const QString local = casa + QStringLiteral("/.local");
+        int codigo = 0;
+        QString saida = instala(casa, &codigo);
+        QVERIFY2(codigo == 0, qPrintable(saida));
+
+        const QString vitima = casa + QStringLiteral("/vitima.txt");
+        escreve(vitima, "da pessoa\n");
+        const QByteArray soma = QCryptographicHash::hash("da pessoa\n", QCryptographicHash::Sha256).toHex();
+        const QString vazia = casa + QStringLiteral("/vazia");
+        QVERIFY(QDir().mkpath(vazia));
+        const QString metainfo = local + QStringLiteral("/share/metainfo/%1.metainfo.xml").arg(Id);
+        escreve(metainfo, "<!-- editado -->\n");
+        {
+            QFile lista(local + QStringLiteral("/lib/truco/instalacao.txt"));
+            QVERIFY(lista.open(QIODevice::Append));
+            for (const QString &c : {local + QStringLiteral("/../vitima.txt"),
+                                     local + QStringLiteral("/lib/truco/../../../vitima.txt"),
+                                     local + QStringLiteral("/./../vitima.txt"),
+                                     vitima})
+                lista.write("arquivo\t" + soma + "\t" + c.toUtf8() + "\n");
+            lista.write(local.toUtf8() + "/../vitima.txt\n");
+            lista.write("pasta\t-\t" + local.toUtf8() + "/../vazia\n");
+            lista.write("pasta\t-\t" + vazia.toUtf8());
+        }
+        saida = instalaSh(casa, {QStringLiteral("desinstalar")}, &codigo);
+        QVERIFY2(codigo == 0, qPrintable(saida));
+        QCOMPARE(conteudo(vitima), QByteArray("da pessoa\n"));
+        QVERIFY(QFileInfo(vazia).isDir());
+        QCOMPARE(conteudo(metainfo), QByteArray("<!-- editado -->\n"));
+        QVERIFY2(saida.contains(metainfo), qPrintable(saida));
+        QCOMPARE(arvoreDe(casa),
+                 (QStringList{QStringLiteral("/.local/"), QStringLiteral("/.local/share/"),
+                              QStringLiteral("/.local/share/metainfo/"),
+                              QStringLiteral("/.local/share/metainfo/%1.metainfo.xml").arg(Id),
+                              QStringLiteral("/vazia/"), QStringLiteral("/vitima.txt")}));
     }
 };
 

@@ -27,6 +27,13 @@ private slots:
             f.write("MThd");
         }
         QDir().mkpath(pasta + QStringLiteral("pasta.mid"));
+        // Files a path in the choice could lead to.
+        QDir().mkpath(pasta + QStringLiteral("sub"));
+        for (const QString &n : {dir.filePath(QStringLiteral("Fora.mid")), pasta + QStringLiteral("sub/Dentro.mid")}) {
+            QFile f(n);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("MThd");
+        }
     }
 
     void escolha_data()
@@ -45,6 +52,13 @@ private slots:
         QTest::newRow("aleatorio, empty list") << musica::Aleatorio << true << QStringList() << "";
         QTest::newRow("aleatorio, one name") << musica::Aleatorio << true << QStringList{"c.Mid"} << "c.Mid";
         QTest::newRow("other letter case of a name") << "<nenhuma>" << true << tres << "";
+        // Only names inside the music folder are played.
+        QTest::newRow("parent folder") << "../Fora.mid" << true << tres << "";
+        QTest::newRow("out and back in") << "../Musicas/a.mid" << true << tres << "";
+        QTest::newRow("sub folder") << "sub/Dentro.mid" << true << tres << "";
+        QTest::newRow("this folder") << "./a.mid" << true << tres << "";
+        QTest::newRow("absolute path") << dir.filePath(QStringLiteral("Fora.mid")) << true << tres << "";
+        QTest::newRow("parent itself") << ".." << true << tres << "";
     }
     void escolha()
     {

@@ -113,6 +113,7 @@ private slots:
         QTest::newRow("deleted file") << QByteArray("[Truco]\r\nMusica=Apagada.Mid\r\n") << true;
         QTest::newRow("aleatorio, no folder") << QByteArray("[Truco]\r\nMusica=<Aleat\xF3rio>\r\n") << false;
         QTest::newRow("nenhuma") << QByteArray("[Truco]\r\nMusica=<Nenhuma>\r\n") << true;
+        QTest::newRow("a path") << QByteArray("[Truco]\r\nMusica=../Musicas/Peixe Vivo.Mid\r\n") << true;
     }
     void escolhaQueNaoToca()
     {
@@ -189,13 +190,39 @@ private slots:
         QCOMPARE(caixas->textos.size(), 2);
     }
 
+    // Without an audio output the music just does not play: no box at the
+    // set-up, the switch shows it off; a press says so in a box, and the
+    // settings follow the switch.
+    void semSaidaDeAudio_data()
+    {
+        QTest::addColumn<QByteArray>("conteudoIni");
+        QTest::newRow("arquivo") << QByteArray("[Truco]\r\nMusica=Ciranda Cirandinha.Mid\r\n");
+        QTest::newRow("aleatorio") << QByteArray("[Truco]\r\nMusica=<Aleat\xF3rio>\r\n");
+    }
     void semSaidaDeAudio()
     {
-        cria("[Truco]\r\nMusica=Ciranda Cirandinha.Mid\r\n", true, {QStringLiteral("nenhum")});
-        QCOMPARE(caixas->textos.size(), 1);
-        QVERIFY2(caixas->textos[0].contains(QStringLiteral("nenhum")), qPrintable(caixas->textos[0]));
-        QVERIFY(!f->MP->aberto());
-        QVERIFY(f->btnConectar->isEnabled());
+        QFETCH(QByteArray, conteudoIni);
+        cria(conteudoIni, true, {QStringLiteral("nenhum")});
+        const QString SemSaida = QStringLiteral("Nenhuma saída de áudio disponível: a música não pode tocar.");
+        for (int preparo = 0; preparo < 2; ++preparo) {   // the start, then a Preferences save
+            if (preparo)
+                f->FormActivate();
+            QCOMPARE(caixas->textos, QStringList());
+            QVERIFY(!f->MP->aberto());
+            QVERIFY(mostraImagem(4));
+            QVERIFY(!EspiaPrincipal{*f}.som());
+            QCOMPARE(leArquivo(ini()), conteudoIni);   // the set-up writes nothing
+            QVERIFY(f->btnConectar->isEnabled());
+        }
+        for (int vez = 1; vez <= 2; ++vez) {
+            f->btnMusica->click();
+            QCOMPARE(caixas->textos.size(), vez);
+            QCOMPARE(caixas->textos.last(), SemSaida);
+            QVERIFY(mostraImagem(4));
+            QVERIFY(!EspiaPrincipal{*f}.som());
+            QVERIFY(!f->MP->aberto());
+            QVERIFY(leArquivo(ini()).contains("Som=0\r\n"));
+        }
     }
 
     void fecharFechaOTocador()

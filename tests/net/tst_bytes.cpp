@@ -86,6 +86,27 @@ private slots:
         QCOMPARE(f->Chat1->toPlainText(), QStringLiteral("> olá ÿ € ☺"));
     }
 
+    // A nickname ends at a NUL, the own one and the opponent's: the wire and
+    // the records hold what the labels show.
+    void apelidoCortadoNoNulo()
+    {
+        escreveArquivo(pasta->caminho(QStringLiteral("Truco.ini")), QByteArrayLiteral("[Truco]\r\nApelido=Ze\0ca\r\n"));
+        f->FormActivate();
+        QCOMPARE(f->lblJogador1->text(), QStringLiteral("Ze"));
+        QTcpSocket peer;
+        servidorComPeer(peer, false);
+        peer.write(Identificacao);
+        const QByteArray esperado = QByteArray("Perso;1") + FF + "Apelido;Ze" + FF;
+        QCOMPARE(recebeAte(peer, esperado), esperado);
+        // The collision rule takes the name that is left.
+        peer.write(QByteArrayLiteral("Apelido;Ze\0xx\xFF"));
+        QTRY_COMPARE(f->lblJogador2->text(), QStringLiteral("Ze_"));
+        QCOMPARE(EspiaPrincipal{*f}.apelidoOponente(), QStringLiteral("Ze_"));
+        peer.write(QByteArrayLiteral("Apelido;Rui\0\xFF"));
+        QTRY_COMPARE(f->lblJogador2->text(), QStringLiteral("Rui"));
+        QCOMPARE(EspiaPrincipal{*f}.apelidoOponente(), QStringLiteral("Rui"));
+    }
+
     // A command that fails ends its own read: the rest of that read is
     // dropped, the error is shown, and the next read is handled.
     void falhaEncerraSuaLeitura()
@@ -103,7 +124,9 @@ private slots:
         s->write("suaCarta1;Azap" + FF + "suaCarta2;7copas" + FF + "suaCarta3;Kouro" + FF + "Tombo;4espada" + FF
                  + "Chat1;mesma leitura" + FF);
         QTRY_COMPARE(caixas->textos.size(), 1);
-        QVERIFY2(caixas->textos[0].contains(QStringLiteral("4espada")), qPrintable(caixas->textos[0]));
+        // The picture is named as it lies in the program folder.
+        QCOMPARE(caixas->textos[0], QStringLiteral("Não foi possível carregar a figura \"%1\".")
+                                        .arg(QDir::toNativeSeparators(QStringLiteral("Cartas/4espada.bmp"))));
         s->write("Chat1;seguinte" + FF);
         QTRY_COMPARE(f->Chat2->toPlainText(), QStringLiteral("seguinte"));
     }

@@ -8,6 +8,7 @@
 #include "apoio/partida.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <random>
 
 namespace {
@@ -82,6 +83,15 @@ public:
 private:
     std::mt19937 FSorte;
 };
+
+QList<QMessageBox *> caixasAbertas()
+{
+    QList<QMessageBox *> abertas;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *c = qobject_cast<QMessageBox *>(w); c && c->isVisible())
+            abertas.append(c);
+    return abertas;
+}
 } // namespace
 
 class TstHostil : public QObject
@@ -166,6 +176,92 @@ private slots:
         QVERIFY(p.fim());
         QCOMPARE(s->lblPontos1->text(), QStringLiteral("01"));
         QCOMPARE(p.c->lblPontos2->text(), QStringLiteral("01"));
+    }
+
+    // A server sends one failing command over and over: a turned card before
+    // the own cards of a deal, or whole deals whose turned card has a damaged
+    // picture. The first is ignored; the second shows one box at a time, and
+    // the board's memory stays put.
+    void enchenteDeFalhas_data()
+    {
+        QTest::addColumn<QByteArray>("comando");
+        QTest::addColumn<int>("caixas");
+        QTest::newRow("vira antes das cartas") << "Tombo;4zap" + FF << 0;
+        QTest::newRow("figura danificada")
+            << "suaCarta1;Azap" + FF + "suaCarta2;7copas" + FF + "suaCarta3;Kouro" + FF + "Tombo;4zap" + FF << 1;
+    }
+    void enchenteDeFalhas()
+    {
+        QFETCH(QByteArray, comando);
+        QFETCH(int, caixas);
+        PastaTeste pasta;
+        // There, so that the set-up lets the board connect, but not a picture.
+        escreveArquivo(pasta.caminho(QStringLiteral("Cartas/4zap.bmp")), "BM isto nao e figura");
+        const quint16 porta = portaLivre();
+        Programa prog(pasta.ambiente(porta));
+        TfrmPrincipal *f = prog.frmPrincipal;
+        f->show();
+        f->FormActivate();
+        QTcpServer servidor;
+        QTcpSocket *peer = servidorIdentificado(f, porta, servidor);
+        QVERIFY(peer);
+        const qint64 antes = memoriaResidente();
+
+        // The commands go one at a time, each read on its own, and the boxes are
+        // counted while they are open, from inside their loops; they are closed
+        // only once the board has handled everything sent.
+        QList<QString> textos;
+        int enviados = 0, maximo = 0, calmos = 0;
+        qint64 depois = 0;
+        bool tudoLido = false;
+        QTimer vigia;
+        vigia.setInterval(1);
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            const QList<QMessageBox *> abertas = caixasAbertas();
+            maximo = std::max(maximo, int(abertas.size()));
+            if (enviados < 1500) {
+                peer->write(comando);
+                peer->flush();
+                ++enviados;
+                calmos = 0;
+            }
+            // Passes of the loop, not time: a pause of the whole process counts once.
+            const bool pendente = peer->bytesToWrite() > 0 || f->Client->bytesAvailable() > 0
+                                  || !EspiaPrincipal{*f}.fila().empty();
+            calmos = pendente ? 0 : calmos + 1;
+            if (!tudoLido && calmos > 200) {
+                tudoLido = true;
+                depois = memoriaResidente();
+            }
+            if (tudoLido)
+                for (QMessageBox *c : abertas) {
+                    textos.append(c->text());
+                    c->done(QMessageBox::Ok);
+                }
+        });
+        vigia.start();
+        QVERIFY(espera([&] { return tudoLido; }, 120000));
+        QVERIFY(espera([] { return caixasAbertas().isEmpty(); }, 60000));
+        qInfo("no máximo %d caixas abertas, memória +%lld KiB", maximo, (depois - antes) / 1024);
+        QCOMPARE(maximo, caixas);
+        QCOMPARE(textos.size(), caixas);
+        QCOMPARE(f->SB->texto(0), QStringLiteral("Conectado... Ok!"));
+        if (caixas == 0) {
+            QVERIFY(!f->tombCarta->temPicture());
+            QVERIFY(EspiaPrincipal{*f}.tombo().isEmpty());
+        }
+#if !defined(__SANITIZE_ADDRESS__)
+        if (antes > 0)
+            QVERIFY2(depois - antes < 8 * 1024 * 1024, qPrintable(QString::number((depois - antes) / 1024)));
+#endif
+
+        // A box closed, the next failure shows again; a whole deal starts its hand.
+        peer->write(QByteArray("suaCarta1;Azap") + FF + "suaCarta2;7copas" + FF + "suaCarta3;Kouro" + FF + "Tombo;4zap" + FF);
+        QVERIFY(espera([&] { return textos.size() == caixas + 1; }));
+        peer->write(QByteArray("suaCarta1;Azap") + FF + "suaCarta2;7copas" + FF + "suaCarta3;Kouro" + FF + "opCarta1;2ouro"
+                    + FF + "opCarta2;3ouro" + FF + "opCarta3;Qouro" + FF + "Tombo;5ouro" + FF);
+        QVERIFY(espera([&] { return f->tombCarta->temPicture(); }));
+        QCOMPARE(EspiaPrincipal{*f}.tombo(), QStringLiteral("5ouro"));
     }
 };
 

@@ -187,6 +187,9 @@ void TestRoboJanela::lixoDoPeerEhIgnorado()
     QVERIFY(recebeAte(*peer, "TrucoBR01;\xFF").contains("TrucoBR01;"));
     peer->write(protocolo::codificaComando(QStringLiteral("TrucoBR01;")));
     QVERIFY(recebeAte(*peer, "Apelido;Computador\xFF").contains("Apelido;Computador"));
+    // A nickname ends at a NUL, as on the board.
+    peer->write(QByteArrayLiteral("Apelido;Ana\0x\xFF"));
+    QVERIFY(QTest::qWaitFor([&] { return r.apelidoOponente() == QStringLiteral("Ana"); }, 3000));
     for (const char *c : {"JogaCarta2;Azap", "Seis;", "AceitoDoze;", "Correu;", "Tombo;Xpto", "suaCarta9;Azap",
                           "SuaVez;", "EncobreCt1;", "CortoBaralho;", "truco;", ""})
         peer->write(protocolo::codificaComando(QString::fromLatin1(c)));
