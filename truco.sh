@@ -31,13 +31,14 @@ PACOTES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
   libfluidsynth-dev timgm6mb-soundfont
   fonts-liberation
-  # the test of the user install runs the desktop's validators
-  desktop-file-utils appstream
+  # the test of the user install runs the desktop's validators; the start-up
+  # tests run the program on an X server of their own
+  desktop-file-utils appstream xvfb xdotool
 )
 [ "${1:-}" = fuzz ] && PACOTES+=(clang libclang-rt-14-dev)
-# The benchmarks run under their own X server; the wire one uses Google Benchmark,
-# the play latency seen on the screen XTest (the click) and XDamage (the paint).
-[ "${1:-}" = bench ] && PACOTES+=(xvfb libbenchmark-dev libxtst-dev libxdamage-dev)
+# The wire benchmark uses Google Benchmark; the play latency seen on the
+# screen, XTest (the click) and XDamage (the paint).
+[ "${1:-}" = bench ] && PACOTES+=(libbenchmark-dev libxtst-dev libxdamage-dev)
 # Debian's packaging tools; the package's test makes a Debian root of its own.
 [ "${1:-}" = pacote ] && PACOTES+=(debhelper lintian mmdebstrap)
 

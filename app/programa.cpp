@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QProgressBar>
 #include <cstdio>
+#include <memory>
 
 Programa::Programa(const Ambiente &ambiente)
 {
@@ -61,13 +62,14 @@ Programa::~Programa() = default;
 
 int rodaPrograma(int argc, char *argv[], const QString &pasta, const std::function<void(Programa &)> &criado)
 {
-    const QString problema = problemaDaTela(argc, argv);
-    if (!problema.isEmpty()) {
-        std::fprintf(stderr, "%s\n", (QStringLiteral("Não foi possível abrir a tela: ") + problema).toLocal8Bit().constData());
+    auto tela = std::make_unique<ChecagemTela>(argc, argv);
+    if (!tela->problema().isEmpty()) {
+        std::fprintf(stderr, "%s\n", (QStringLiteral("Não foi possível abrir a tela: ") + tela->problema()).toLocal8Bit().constData());
         return 1;
     }
     preparaTela();
     QApplication app(argc, argv);
+    tela.reset();
     app.setWindowIcon(QIcon(imagens::carrega(QStringLiteral("bandeira"))));
     // The program ends with its main window, never with a dialog.
     app.setQuitOnLastWindowClosed(false);

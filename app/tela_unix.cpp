@@ -23,9 +23,9 @@ bool waylandPresente()
     return QFileInfo::exists(caminho);
 }
 
-// Opens and closes an X connection through the library Qt's own xcb plugin
-// loads, so that the program links nothing more.
-QString problemaDoX()
+// Opens an X connection through the library Qt's own xcb plugin loads, so
+// that the program links nothing more. The connection is handed back open.
+QString problemaDoX(void *&conexao, void (*&desconecta)(void *))
 {
     const QByteArray tela = qgetenv("DISPLAY");
     if (tela.isEmpty())
@@ -33,31 +33,32 @@ QString problemaDoX()
     QLibrary xcb(QStringLiteral("xcb"), 1);
     using Conecta = void *(*)(const char *, int *);
     using Erro = int (*)(void *);
-    using Desconecta = void (*)(void *);
     auto conecta = reinterpret_cast<Conecta>(xcb.resolve("xcb_connect"));
     auto erro = reinterpret_cast<Erro>(xcb.resolve("xcb_connection_has_error"));
-    auto desconecta = reinterpret_cast<Desconecta>(xcb.resolve("xcb_disconnect"));
+    desconecta = reinterpret_cast<void (*)(void *)>(xcb.resolve("xcb_disconnect"));
     if (!conecta || !erro || !desconecta)
         return {};   // Qt reports it in its own words
-    void *c = conecta(tela.constData(), nullptr);
-    const bool falhou = erro(c) != 0;
-    desconecta(c);
-    if (falhou)
+    conexao = conecta(tela.constData(), nullptr);
+    if (erro(conexao) != 0)
         return QStringLiteral("a conexão com o servidor gráfico \"%1\" falhou").arg(QString::fromLocal8Bit(tela));
     return {};
 }
 } // namespace
 
-QString problemaDaTela(int argc, char **argv)
+ChecagemTela::ChecagemTela(int argc, char **argv)
 {
     const QString pedida = plataformaPedida(argc, argv);
     if (pedida.startsWith(QLatin1String("wayland")))
-        return waylandPresente() ? QString() : QStringLiteral("nenhuma sessão Wayland encontrada");
-    if (!pedida.isEmpty() && !pedida.startsWith(QLatin1String("xcb")))
-        return {};
-    if (pedida.isEmpty() && waylandPresente())
-        return {};
-    return problemaDoX();
+        FProblema = waylandPresente() ? QString() : QStringLiteral("nenhuma sessão Wayland encontrada");
+    else if ((pedida.isEmpty() && !waylandPresente()) || pedida.startsWith(QLatin1String("xcb")))
+        FProblema = problemaDoX(FConexao, FDesconecta);
+}
+
+ChecagemTela::~ChecagemTela()
+{
+    // xcb_disconnect also frees a connection that failed.
+    if (FConexao)
+        FDesconecta(FConexao);
 }
 
 void preparaTela()

@@ -1,9 +1,8 @@
 #include "app/tela.h"
 
 // A Windows session always has its desktop.
-QString problemaDaTela(int, char **)
-{
-    return {};
-}
+ChecagemTela::ChecagemTela(int, char **) {}
+
+ChecagemTela::~ChecagemTela() = default;
 
 void preparaTela() {}

@@ -112,13 +112,13 @@ double maximo(const QList<double> &v)
 int mede(QApplication &app)
 {
     PastaTeste pasta;
-    const quint16 porta = portaLivre();
-    Programa p(pasta.ambiente(porta));
+    Programa p(pasta.ambiente());
     TfrmPrincipal *f = p.frmPrincipal;
     f->show();
     f->FormActivate();
     tornaServidor(f);
     f->btnConectar->click();
+    const quint16 porta = f->Servidor->serverPort();
 
     Medidor medidor;
     f->installEventFilter(&medidor);

@@ -43,7 +43,8 @@ qint64 agora()
 // One copy: plays a card whenever its cards are unlocked, deals when it is the
 // server and the hand is over, cuts when asked. Prints "clique k t" for its
 // k-th card and "mesa k t" when the other player's k-th card is painted on
-// its table (t: steady clock, ns).
+// its table (t: steady clock, ns). The server first prints "porta N", where
+// it listens.
 class Copia : public QObject
 {
 public:
@@ -73,6 +74,8 @@ public:
         if (servidor) {
             tornaServidor(f);
             f->btnConectar->click();
+            std::printf("porta %d\n", int(f->Servidor->serverPort()));
+            std::fflush(stdout);
         } else {
             f->txtServidor->setText(QStringLiteral("127.0.0.1"));
             f->btnConectar->click();
@@ -208,14 +211,21 @@ struct Registro
 
 int mede(int jogadas)
 {
-    const quint16 porta = portaLivre();
     const QString eu = QCoreApplication::applicationFilePath();
     QProcess servidor, cliente;
     for (QProcess *p : {&servidor, &cliente})
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    servidor.start(eu, {QStringLiteral("--copia"), QStringLiteral("servidor"), QString::number(porta)});
+    servidor.start(eu, {QStringLiteral("--copia"), QStringLiteral("servidor"), QStringLiteral("0")});
     servidor.waitForStarted();
-    QThread::msleep(700);
+    while (!servidor.canReadLine() && servidor.waitForReadyRead(10000)) {
+    }
+    const QByteArray linha = servidor.readLine().trimmed();
+    const quint16 porta = linha.startsWith("porta ") ? quint16(linha.mid(6).toInt()) : 0;
+    if (porta == 0) {
+        std::fprintf(stderr, "bench_jogada: the server copy did not listen\n");
+        servidor.kill();
+        return 1;
+    }
     cliente.start(eu, {QStringLiteral("--copia"), QStringLiteral("cliente"), QString::number(porta)});
     cliente.waitForStarted();
 

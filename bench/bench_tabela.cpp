@@ -59,7 +59,7 @@ QString binario(const QString &nome)
 }
 
 // A display of our own, so that nothing else on the machine is drawn meanwhile.
-// -noreset: the game's own check of the display is a client that comes and goes.
+// -noreset: the server does not reset between two runs, when no client is left.
 std::unique_ptr<QProcess> iniciaXvfb(QString &tela)
 {
     for (int n = 80; n < 200; ++n) {

@@ -3,6 +3,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <memory>
+#include <utility>
 
 namespace robo {
 
@@ -46,7 +48,8 @@ void ParRobo::conecta(const QHostAddress &endereco, quint16 porta)
     FPapel = protocolo::Papel::Cliente;
     auto *s = new QTcpSocket(this);
     liga(s);
-    connect(s, &QTcpSocket::connected, this, [this] {
+    connect(s, &QTcpSocket::connected, this, [this, s] {
+        semAtraso(s);
         envia(protocolo::PalavraIdentificacao + QLatin1Char(';'));
     });
     connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError) {
@@ -68,6 +71,7 @@ bool ParRobo::escuta(const QHostAddress &endereco, quint16 porta)
                 continue;
             }
             liga(s);
+            semAtraso(s);
             envia(protocolo::PalavraIdentificacao + QLatin1Char(';'));
         }
     });
@@ -77,6 +81,13 @@ bool ParRobo::escuta(const QHostAddress &endereco, quint16 porta)
 quint16 ParRobo::portaEscuta() const
 {
     return FServidor ? FServidor->serverPort() : 0;
+}
+
+void ParRobo::semAtraso(QTcpSocket *s)
+{
+    // A card and the turn message that follows it are small writes in a row:
+    // with Nagle's delay the second waits for the peer's acknowledgement.
+    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
 }
 
 void ParRobo::liga(QTcpSocket *s)
@@ -103,13 +114,32 @@ void ParRobo::encerra(const QString &motivo)
     FEncerrado = true;
     ++FGeracao;
     FMao.reset();
-    if (FSocket) {
-        FSocket->blockSignals(true);
-        FSocket->disconnectFromHost();
-    }
     if (FServidor)
         FServidor->close();
-    emit terminou(motivo);
+    QTcpSocket *s = FSocket;
+    if (!s || s->state() == QAbstractSocket::UnconnectedState) {
+        emit terminou(motivo);
+        return;
+    }
+    // The end is told once the last commands have left: whoever quits on it
+    // (the command line does) would otherwise drop what is still buffered.
+    disconnect(s, nullptr, this, nullptr);
+    auto contado = std::make_shared<bool>(false);
+    const auto conta = [this, contado, motivo] {
+        if (!std::exchange(*contado, true))
+            emit terminou(motivo);
+    };
+    connect(s, &QAbstractSocket::stateChanged, this, [conta](QAbstractSocket::SocketState e) {
+        if (e == QAbstractSocket::UnconnectedState)
+            conta();
+    });
+    // A peer that never reads does not hold the robot forever.
+    QTimer::singleShot(EsperaSaidaMs, this, [p = QPointer<QTcpSocket>(s), conta] {
+        if (p)
+            p->abort();
+        conta();
+    });
+    s->disconnectFromHost();
 }
 
 void ParRobo::recebe()

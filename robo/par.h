@@ -57,6 +57,7 @@ signals:
 
 private:
     void liga(QTcpSocket *s);
+    static void semAtraso(QTcpSocket *s);
     void recebe();
     void despacha(const QString &comando);
     void envia(const QString &texto);
@@ -71,6 +72,8 @@ private:
     void comecaMao(const std::array<int, 7> &cartas, int lider, bool liberado);
     void encerra(const QString &motivo);
     int espera();
+
+    static constexpr int EsperaSaidaMs = 5000;   // to send the last commands before leaving
 
     OpcoesPar FOpcoes;
     protocolo::Papel FPapel = protocolo::Papel::Cliente;

@@ -35,4 +35,5 @@ struct EspiaPrincipal
     TIniFile *ini() { return f.FIni.get(); }
     QList<QTcpSocket *> &conexoes() { return f.FConexoes; }
     std::deque<TarefaRede> &fila() { return f.FFila; }
+    quint16 &porta() { return f.FAmbiente.porta; }
 };

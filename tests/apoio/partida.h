@@ -80,7 +80,6 @@ struct Partida : QObject
     std::unique_ptr<PastaTeste> pastaS = std::make_unique<PastaTeste>(), pastaC = std::make_unique<PastaTeste>();
     std::unique_ptr<Programa> progS, progC;
     TfrmPrincipal *s = nullptr, *c = nullptr;
-    quint16 porta = 0;           // the server's
     QString respostas;           // consumed by whichever copy's dialog opens next
     std::function<QChar(TfrmTruco *)> escolheResposta;   // answers once `respostas` is used up
     bool paraSeCair = false;     // the waits give up as soon as the connection is gone
@@ -92,18 +91,17 @@ struct Partida : QObject
     std::function<bool(QDialog *)> aoAbrir;
     QTimer vigia;
 
-    // The client connects to `portaCliente` when given (something of the
-    // test's in between), else straight to the server's port.
+    // The client connects to `portaCliente` (something of the test's in
+    // between) when the test clicks it; conecta() points it at the server.
     explicit Partida(const QString &apelidoS = QStringLiteral("Servo"), const QString &apelidoC = QStringLiteral("Cli"),
                      quint16 portaCliente = 0)
     {
         escreveApelido(*pastaS, apelidoS);
         escreveApelido(*pastaC, apelidoC);
-        Ambiente a = pastaS->ambiente(portaLivre());
+        Ambiente a = pastaS->ambiente();
         a.sorteio = sorteio;
-        porta = a.porta;
         progS = std::make_unique<Programa>(a);
-        progC = std::make_unique<Programa>(pastaC->ambiente(portaCliente ? portaCliente : a.porta));
+        progC = std::make_unique<Programa>(pastaC->ambiente(portaCliente));
         s = progS->frmPrincipal;
         c = progC->frmPrincipal;
         s->show();

@@ -26,7 +26,9 @@ struct PastaTeste
         }
     }
     QString caminho(const QString &nome) const { return dir.filePath(nome); }
-    Ambiente ambiente(quint16 porta = 8000)
+    // Port 0: as server the copy listens where the system says; as client it
+    // connects where the test points it (apontaPara).
+    Ambiente ambiente(quint16 porta = 0)
     {
         Ambiente a;
         a.pastaPrograma = dir.path() + QLatin1Char('/');

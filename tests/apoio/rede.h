@@ -1,6 +1,7 @@
 #pragma once
 // Two copies of the game connected over 127.0.0.1, and raw peers.
 
+#include "apoio/espia.h"
 #include "app/controles.h"
 #include "app/frmprincipal.h"
 
@@ -10,12 +11,19 @@
 #include <QTest>
 #include <QToolButton>
 
-inline quint16 portaLivre()
+// A port nobody listens on now (one the system picked, then closed).
+inline quint16 portaSemOuvinte()
 {
     QTcpServer s;
     if (!s.listen(QHostAddress::LocalHost, 0))
         return 0;
     return s.serverPort();
+}
+
+// Where `cliente` connects from now on.
+inline void apontaPara(TfrmPrincipal *cliente, quint16 porta)
+{
+    EspiaPrincipal{*cliente}.porta() = porta;
 }
 
 inline void tornaServidor(TfrmPrincipal *f)
@@ -24,15 +32,22 @@ inline void tornaServidor(TfrmPrincipal *f)
         f->Servidor1->trigger();
 }
 
-// Server listens, client connects to it; both end identified.
-inline bool conecta(TfrmPrincipal *servidor, TfrmPrincipal *cliente)
+// The client connects to the port the server listens on now; both end identified.
+inline bool conectaCliente(TfrmPrincipal *servidor, TfrmPrincipal *cliente)
 {
-    tornaServidor(servidor);
-    servidor->btnConectar->click();
+    apontaPara(cliente, servidor->Servidor->serverPort());
     cliente->txtServidor->setText(QStringLiteral("127.0.0.1"));
     cliente->btnConectar->click();
     const QString ok = QStringLiteral("Conectado... Ok!");
     return QTest::qWaitFor([&] { return servidor->SB->texto(0) == ok && cliente->SB->texto(0) == ok; }, 5000);
+}
+
+// Server listens, client connects to it.
+inline bool conecta(TfrmPrincipal *servidor, TfrmPrincipal *cliente)
+{
+    tornaServidor(servidor);
+    servidor->btnConectar->click();
+    return conectaCliente(servidor, cliente);
 }
 
 // Everything a raw peer has received so far, waiting until `esperado` bytes are in.
@@ -48,12 +63,12 @@ inline QByteArray recebeAte(QTcpSocket &s, const QByteArray &esperado, int ms = 
 
 // `f` listens as server; `peer` connects and identifies itself, and the
 // board answers with its portrait and nickname.
-inline bool peerIdentificado(TfrmPrincipal *f, quint16 porta, QTcpSocket &peer)
+inline bool peerIdentificado(TfrmPrincipal *f, QTcpSocket &peer)
 {
     const QByteArray identificacao("TrucoBR01;\xFF", 11);
     tornaServidor(f);
     f->btnConectar->click();
-    peer.connectToHost(QHostAddress::LocalHost, porta);
+    peer.connectToHost(QHostAddress::LocalHost, f->Servidor->serverPort());
     if (!peer.waitForConnected(3000) || recebeAte(peer, identificacao) != identificacao)
         return false;
     peer.write(identificacao);
@@ -63,11 +78,12 @@ inline bool peerIdentificado(TfrmPrincipal *f, quint16 porta, QTcpSocket &peer)
 
 // `f` connects as client to `servidor`, which listens on `porta`; the two
 // identify each other. The server's end of the connection, or null.
-inline QTcpSocket *servidorIdentificado(TfrmPrincipal *f, quint16 porta, QTcpServer &servidor)
+inline QTcpSocket *servidorIdentificado(TfrmPrincipal *f, QTcpServer &servidor)
 {
     const QByteArray identificacao("TrucoBR01;\xFF", 11);
-    if (!servidor.listen(QHostAddress::LocalHost, porta))
+    if (!servidor.listen(QHostAddress::LocalHost, 0))
         return nullptr;
+    apontaPara(f, servidor.serverPort());
     f->txtServidor->setText(QStringLiteral("127.0.0.1"));
     f->btnConectar->click();
     if (!servidor.waitForNewConnection(3000))

@@ -2,6 +2,7 @@
 // two copies side by side, and the real program starting and running, or
 // saying why it cannot.
 #include "apoio/pasta.h"
+#include "apoio/xvfb.h"
 #include "app/controles.h"
 #include "app/frmprincipal.h"
 #include "app/frmsplash.h"
@@ -117,6 +118,36 @@ private slots:
         if (!truco.waitForFinished(3000)) {
             truco.kill();
             truco.waitForFinished(3000);
+        }
+    }
+
+    // An X server with no other client resets when its last client leaves
+    // (with -terminate it ends instead): the display check must not be that
+    // client before Qt has connected.
+    void telaSemOutroCliente_data()
+    {
+        QTest::addColumn<QStringList>("opcoes");
+        QTest::newRow("servidor que termina") << QStringList{QStringLiteral("-terminate")};
+        QTest::newRow("servidor que reinicia") << QStringList{};
+    }
+    void telaSemOutroCliente()
+    {
+        QFETCH(QStringList, opcoes);
+        if (!ServidorX::instalado() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("Xvfb or xdotool not installed (./truco.sh test installs them)");
+        ServidorX x;
+        QVERIFY(x.inicia(opcoes));
+        QProcess truco;
+        truco.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        iniciaNaTela(truco, x, QStringLiteral(TRUCO_EXECUTAVEL));
+        const bool vista = janelaDoJogoAparece(truco, x);
+        QVERIFY2(truco.state() == QProcess::Running, "the program ended");
+        QVERIFY2(vista, "no window shown");
+        QCOMPARE(x.processo.state(), QProcess::Running);
+        truco.terminate();
+        if (!truco.waitForFinished(5000)) {
+            truco.kill();
+            truco.waitForFinished(5000);
         }
     }
 

@@ -28,7 +28,6 @@ class TstFio : public QObject
     std::shared_ptr<SorteioRoteiro> sorteio;
     std::unique_ptr<Programa> prog;
     TfrmPrincipal *f = nullptr;
-    quint16 porta = 0;
     QTimer corta;
 
     // Everything that arrives within a short while after `esperado`.
@@ -45,8 +44,7 @@ private slots:
         caixas = std::make_unique<FechaCaixas>();
         pasta = std::make_unique<PastaTeste>();
         sorteio = std::make_shared<SorteioRoteiro>();
-        porta = portaLivre();
-        Ambiente a = pasta->ambiente(porta);
+        Ambiente a = pasta->ambiente();
         a.sorteio = sorteio;
         prog = std::make_unique<Programa>(a);
         f = prog->frmPrincipal;
@@ -70,7 +68,7 @@ private slots:
     void ordensDoCorteNoServidor()
     {
         QTcpSocket peer;
-        QVERIFY(peerIdentificado(f, porta, peer));
+        QVERIFY(peerIdentificado(f, peer));
         peer.write(cmds({"Apelido;Cli"}));
         QTRY_COMPARE(f->lblJogador2->text(), QStringLiteral("Cli"));
 
@@ -141,7 +139,7 @@ private slots:
     {
         QFETCH(bool, separada);
         QTcpSocket peer;
-        QVERIFY(peerIdentificado(f, porta, peer));
+        QVERIFY(peerIdentificado(f, peer));
         sorteio->proximaMao({"3espada", "4ouro", "Kouro", "5copas", "Azap", "6copas", "7espada"});
         f->btnNovoJogo->click();
         QCOMPARE(recebe(peer, "CortaBaralho;" + FF), cmds({"CortaBaralho;"}));
@@ -170,7 +168,8 @@ private slots:
     void cartasRecebidasNoCliente()
     {
         QTcpServer peer;
-        QVERIFY(peer.listen(QHostAddress::LocalHost, porta));
+        QVERIFY(peer.listen(QHostAddress::LocalHost));
+        apontaPara(f, peer.serverPort());
         f->btnConectar->click();
         QVERIFY(peer.waitForNewConnection(3000));
         QTcpSocket *s = peer.nextPendingConnection();

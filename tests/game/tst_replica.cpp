@@ -200,12 +200,11 @@ private slots:
     // either side; the survivors land in their idle rows and play on.
     void quedas()
     {
-        const quint16 portaCorte = portaLivre();
-        Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), portaCorte);
+        Corte corte;
+        QVERIFY(corte.inicia(0, 0));
+        Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), corte.servidor.serverPort());
         p.paraSeCair = true;
         tornaServidor(p.s);
-        Corte corte;
-        QVERIFY(corte.inicia(portaCorte, 0));
 
         const QString ok = QStringLiteral("Conectado... Ok!");
         const auto conecta = [&](int apos, bool cliente) {

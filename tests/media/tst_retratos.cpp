@@ -23,7 +23,6 @@ class TstRetratos : public QObject
     std::unique_ptr<PastaTeste> pasta;
     std::unique_ptr<Programa> prog;
     TfrmPrincipal *f = nullptr;
-    quint16 porta = 0;
 
     QImage figura(const TImage *i) const { return i->picture().toImage(); }
     QString ini() const { return pasta->caminho(QStringLiteral("Truco.ini")); }
@@ -31,7 +30,7 @@ class TstRetratos : public QObject
     // The board listens as server; `peer` connects and both identify.
     void conectaPeer(QTcpSocket &peer)
     {
-        QVERIFY(peerIdentificado(f, porta, peer));
+        QVERIFY(peerIdentificado(f, peer));
     }
 
     // Presses the upper arrow; the bytes the peer then gets, up to `esperado`.
@@ -46,8 +45,7 @@ private slots:
     {
         caixas = std::make_unique<FechaCaixas>();
         pasta = std::make_unique<PastaTeste>();
-        porta = portaLivre();
-        prog = std::make_unique<Programa>(pasta->ambiente(porta));
+        prog = std::make_unique<Programa>(pasta->ambiente());
         f = prog->frmPrincipal;
         f->FormActivate();
     }

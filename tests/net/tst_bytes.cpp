@@ -30,14 +30,14 @@ class TstBytes : public QObject
     std::unique_ptr<Programa> prog;
     TfrmPrincipal *f = nullptr;
     std::unique_ptr<FechaCaixas> caixas;
-    quint16 porta = 0;
+    quint16 porta() const { return f->Servidor->serverPort(); }
 
     // The copy listens as server; `peer` connects and identifies itself.
     void servidorComPeer(QTcpSocket &peer, bool identifica = true)
     {
         tornaServidor(f);
         f->btnConectar->click();
-        peer.connectToHost(QHostAddress::LocalHost, porta);
+        peer.connectToHost(QHostAddress::LocalHost, porta());
         QVERIFY(peer.waitForConnected(3000));
         QCOMPARE(recebeAte(peer, Identificacao), Identificacao);
         if (identifica) {
@@ -53,8 +53,7 @@ private slots:
     {
         caixas = std::make_unique<FechaCaixas>();
         pasta = std::make_unique<PastaTeste>();
-        porta = portaLivre();
-        prog = std::make_unique<Programa>(pasta->ambiente(porta));
+        prog = std::make_unique<Programa>(pasta->ambiente());
         f = prog->frmPrincipal;
         f->FormActivate();
     }
@@ -68,7 +67,8 @@ private slots:
     void clienteSeIdentificaEPrefixaChat()
     {
         QTcpServer peer;
-        QVERIFY(peer.listen(QHostAddress::LocalHost, porta));
+        QVERIFY(peer.listen(QHostAddress::LocalHost));
+        apontaPara(f, peer.serverPort());
         f->btnConectar->click();
         QVERIFY(peer.waitForNewConnection(3000));
         QTcpSocket *s = peer.nextPendingConnection();
@@ -113,7 +113,8 @@ private slots:
     {
         QVERIFY(QFile::remove(pasta->caminho(QStringLiteral("Cartas/") + cartas::arquivoCarta(QStringLiteral("4espada")))));
         QTcpServer peer;
-        QVERIFY(peer.listen(QHostAddress::LocalHost, porta));
+        QVERIFY(peer.listen(QHostAddress::LocalHost));
+        apontaPara(f, peer.serverPort());
         f->btnConectar->click();
         QVERIFY(peer.waitForNewConnection(3000));
         QTcpSocket *s = peer.nextPendingConnection();
@@ -219,7 +220,7 @@ private slots:
         QTcpSocket peer;
         servidorComPeer(peer);
         QTcpSocket intruso;
-        intruso.connectToHost(QHostAddress::LocalHost, porta);
+        intruso.connectToHost(QHostAddress::LocalHost, porta());
         QVERIFY(intruso.waitForConnected(3000));
         QTRY_COMPARE(intruso.state(), QAbstractSocket::UnconnectedState);
         QVERIFY(!intruso.readAll().contains("TrucoBR01"));
@@ -246,7 +247,7 @@ private slots:
         QCOMPARE(f->SB->texto(0), QStringLiteral("Erro de Conexão ao Cliente..."));
         // The next client is served.
         QTcpSocket outro;
-        outro.connectToHost(QHostAddress::LocalHost, porta);
+        outro.connectToHost(QHostAddress::LocalHost, porta());
         QVERIFY(outro.waitForConnected(3000));
         QCOMPARE(recebeAte(outro, Identificacao), Identificacao);
         outro.write(Identificacao);
@@ -403,7 +404,7 @@ private slots:
         QCOMPARE(f->SB->texto(0), QStringLiteral("Aguardando Conexão..."));
 
         QTcpSocket outro;
-        outro.connectToHost(QHostAddress::LocalHost, porta);
+        outro.connectToHost(QHostAddress::LocalHost, porta());
         QVERIFY(outro.waitForConnected(3000));
         QCOMPARE(recebeAte(outro, Identificacao), Identificacao);
         outro.write(Identificacao + "Chat1;novo" + FF);
@@ -446,7 +447,7 @@ private slots:
         // The next peer must identify itself too.
         f->btnConectar->click();
         QTcpSocket outro;
-        outro.connectToHost(QHostAddress::LocalHost, porta);
+        outro.connectToHost(QHostAddress::LocalHost, porta());
         QVERIFY(outro.waitForConnected(3000));
         QCOMPARE(recebeAte(outro, Identificacao), Identificacao);
         outro.write(QByteArray("Chat1;sem identidade") + FF);
@@ -467,7 +468,7 @@ private slots:
         }
         QVERIFY(f->btnConectar->isEnabled() && f->Servidor1->isEnabled());
         QTcpSocket segundo;
-        segundo.connectToHost(QHostAddress::LocalHost, porta);
+        segundo.connectToHost(QHostAddress::LocalHost, porta());
         QVERIFY(segundo.waitForConnected(3000));
         QCOMPARE(recebeAte(segundo, Identificacao), Identificacao);
         QCOMPARE(f->SB->texto(0), QStringLiteral("Conectado...(Aguardando Identificação)"));
@@ -494,7 +495,7 @@ private slots:
         int recusadas = 0;
         for (int i = 0; i < 500; ++i) {
             QTcpSocket peer;
-            peer.connectToHost(QHostAddress::LocalHost, porta);
+            peer.connectToHost(QHostAddress::LocalHost, porta());
             QVERIFY(peer.waitForConnected(3000));
             peer.write(Identificacao);
             // Polled without the pauses of qWaitFor, so that the next attempt follows at once.

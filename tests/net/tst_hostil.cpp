@@ -120,7 +120,7 @@ private slots:
         });
 
         QTcpSocket peer;
-        QVERIFY(peerIdentificado(s, p.porta, peer));
+        QVERIFY(peerIdentificado(s, peer));
         const qint64 antes = memoriaResidente();
 
         Hostil h(20261222);
@@ -197,13 +197,12 @@ private slots:
         PastaTeste pasta;
         // There, so that the set-up lets the board connect, but not a picture.
         escreveArquivo(pasta.caminho(QStringLiteral("Cartas/4zap.bmp")), "BM isto nao e figura");
-        const quint16 porta = portaLivre();
-        Programa prog(pasta.ambiente(porta));
+        Programa prog(pasta.ambiente());
         TfrmPrincipal *f = prog.frmPrincipal;
         f->show();
         f->FormActivate();
         QTcpServer servidor;
-        QTcpSocket *peer = servidorIdentificado(f, porta, servidor);
+        QTcpSocket *peer = servidorIdentificado(f, servidor);
         QVERIFY(peer);
         const qint64 antes = memoriaResidente();
 

@@ -59,7 +59,7 @@ class TstRede : public QObject
     TfrmPrincipal *s = nullptr, *c = nullptr;
     std::unique_ptr<FechaCaixas> caixas;
 
-    void cria(quint16 porta, const QByteArray &iniS = {}, const QByteArray &iniC = {})
+    void cria(const QByteArray &iniS = {}, const QByteArray &iniC = {}, quint16 porta = 0)
     {
         pastaS = std::make_unique<PastaTeste>();
         pastaC = std::make_unique<PastaTeste>();
@@ -86,10 +86,18 @@ private slots:
         caixas.reset();
     }
 
+    // The one test on the program's own port; every other one listens where
+    // the system says. The suite never holds 8000 twice at once (RESOURCE_LOCK).
     void identificacaoNaPorta8000()
     {
-        cria(8000, "[Truco]\r\nPersonagem=3\r\nApelido=Servo\r\n", "[Truco]\r\nPersonagem=7\r\nApelido=Cli\xE7" "a\r\n");
-        QVERIFY(conecta(s, c));
+        const quint16 porta = ambienteDoPrograma().porta;
+        QCOMPARE(porta, quint16(8000));
+        cria("[Truco]\r\nPersonagem=3\r\nApelido=Servo\r\n", "[Truco]\r\nPersonagem=7\r\nApelido=Cli\xE7" "a\r\n", porta);
+        tornaServidor(s);
+        s->btnConectar->click();
+        if (!s->Servidor->isListening() && s->Servidor->serverError() == QAbstractSocket::AddressInUseError)
+            QSKIP("port 8000 is held by a program outside the suite");
+        QVERIFY(conectaCliente(s, c));
         QCOMPARE(s->Servidor->serverPort(), quint16(8000));
         confere(s, {QStringLiteral("Conectado... Ok!"), false, true, false, false, true});
         confere(c, {QStringLiteral("Conectado... Ok!"), false, true, false, false, false});
@@ -105,7 +113,7 @@ private slots:
 
     void apelidosIguaisGanhamSublinhado()
     {
-        cria(portaLivre());
+        cria();
         QVERIFY(conecta(s, c));
         QTRY_COMPARE(s->lblJogador2->text(), QStringLiteral("Jogador1_"));
         QTRY_COMPARE(c->lblJogador2->text(), QStringLiteral("Jogador1_"));
@@ -116,7 +124,7 @@ private slots:
 
     void chatNosDoisSentidos()
     {
-        cria(portaLivre());
+        cria();
         QVERIFY(conecta(s, c));
         digita(s, QStringLiteral("oi"));
         QCOMPARE(s->Chat1->toPlainText(), QStringLiteral("> oi"));
@@ -139,7 +147,7 @@ private slots:
 
     void chatSemConexaoSoEcoa()
     {
-        cria(portaLivre());
+        cria();
         digita(c, QStringLiteral("alguém?"));
         QCOMPARE(c->Chat1->toPlainText(), QStringLiteral("> alguém?"));
         QVERIFY(c->txtChat->text().isEmpty());
@@ -148,7 +156,7 @@ private slots:
 
     void clienteDesconecta()
     {
-        cria(portaLivre());
+        cria();
         QVERIFY(conecta(s, c));
         digita(s, QStringLiteral("antes"));
         QTRY_COMPARE(c->Chat2->toPlainText(), QStringLiteral("antes"));
@@ -173,7 +181,7 @@ private slots:
 
     void servidorDesconecta()
     {
-        cria(portaLivre());
+        cria();
         QVERIFY(conecta(s, c));
         c->lblPontos2->setText(QStringLiteral("05"));
         s->btnDesconectar->click();
@@ -187,10 +195,10 @@ private slots:
 
     void estadosIntermediarios()
     {
-        const quint16 porta = portaLivre();
-        cria(porta);
+        cria();
         tornaServidor(s);
         s->btnConectar->click();
+        apontaPara(c, s->Servidor->serverPort());
         confere(s, {QStringLiteral("Aguardando Conexão..."), false, true, false, true, false});
         // Connect again while listening changes nothing.
         s->Conectar1->trigger();
@@ -207,7 +215,7 @@ private slots:
 
     void papelAlternaEFechaOuvinteOrfao()
     {
-        cria(portaLivre());
+        cria();
         s->Servidor1->trigger();
         QCOMPARE(s->SB->texto(1), QStringLiteral("Servidor"));
         QVERIFY(s->Servidor1->isChecked());
@@ -226,7 +234,7 @@ private slots:
 
     void enderecoSemPonto()
     {
-        cria(portaLivre());
+        cria();
         c->txtServidor->setText(QStringLiteral("localhost"));
         c->btnConectar->click();
         QTRY_COMPARE(caixas->textos, QStringList{QStringLiteral("Digite um IP Válido !!")});
@@ -249,7 +257,8 @@ private slots:
     {
         QFETCH(QString, endereco);
         QFETCH(QString, erro);
-        cria(portaLivre());
+        cria();
+        apontaPara(c, portaSemOuvinte());
         c->txtServidor->setText(endereco);
         c->btnConectar->click();
         QTRY_COMPARE(caixas->textos.size(), 1);
@@ -259,7 +268,7 @@ private slots:
 
     void chatChegaComDialogoAberto()
     {
-        cria(portaLivre());
+        cria();
         QVERIFY(conecta(s, c));
         // The first chat line's effect opens a modal dialog, as a raise does.
         QDialog dialogo(c);

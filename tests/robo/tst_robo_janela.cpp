@@ -36,6 +36,8 @@ private slots:
     void maosInteirasContraJanela();
     void janelaComoClienteDoRobo();
     void lixoDoPeerEhIgnorado();
+    void semAtrasoDeNagle_data();
+    void semAtrasoDeNagle();
     void itemDoMenu();
 };
 
@@ -46,7 +48,7 @@ void TestRoboJanela::maosInteirasContraJanela()
     FechaCaixas caixas;
     PastaTeste pasta;
     escreveApelido(pasta, QStringLiteral("Pessoa"));
-    Ambiente a = pasta.ambiente(portaLivre());
+    Ambiente a = pasta.ambiente();
     a.sorteio = std::make_shared<robo::SorteioSemente>(3);   // the same deals every run
     Programa prog(a);
     TfrmPrincipal *s = prog.frmPrincipal;
@@ -121,16 +123,15 @@ void TestRoboJanela::janelaComoClienteDoRobo()
     FechaCaixas caixas;
     PastaTeste pasta;
     escreveApelido(pasta, QStringLiteral("Pessoa"));
-    const quint16 porta = portaLivre();
     robo::OpcoesPar opcoes;
     opcoes.semente = 5;
     opcoes.esperaMs = 10;   // room to read the board's score between hands
     robo::ParRobo r(opcoes);
-    QVERIFY(r.escuta(QHostAddress::LocalHost, porta));
+    QVERIFY(r.escuta(QHostAddress::LocalHost, 0));
     QList<std::array<int, 2>> doRobo;
     connect(&r, &robo::ParRobo::maoEncerrada, this, [&] { doRobo << r.placar(); });
 
-    Programa prog(pasta.ambiente(porta));
+    Programa prog(pasta.ambiente(r.portaEscuta()));
     TfrmPrincipal *c = prog.frmPrincipal;
     c->show();
     c->FormActivate();
@@ -208,13 +209,48 @@ void TestRoboJanela::lixoDoPeerEhIgnorado()
     QVERIFY(fim.wait(3000));
 }
 
+// A card and the turn message after it are two small writes: the robot's
+// socket sends each at once, as client and as server.
+void TestRoboJanela::semAtrasoDeNagle_data()
+{
+    QTest::addColumn<bool>("roboServidor");
+    QTest::newRow("robô cliente") << false;
+    QTest::newRow("robô servidor") << true;
+}
+
+void TestRoboJanela::semAtrasoDeNagle()
+{
+    QFETCH(bool, roboServidor);
+    robo::OpcoesPar opcoes;
+    opcoes.esperaMs = 0;
+    robo::ParRobo r(opcoes);
+    QTcpServer servidor;
+    QTcpSocket cliente;
+    QTcpSocket *peer = &cliente;
+    if (roboServidor) {
+        QVERIFY(r.escuta(QHostAddress::LocalHost, 0));
+        cliente.connectToHost(QHostAddress::LocalHost, r.portaEscuta());
+        QVERIFY(cliente.waitForConnected(3000));
+    } else {
+        QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
+        r.conecta(QHostAddress::LocalHost, servidor.serverPort());
+        QVERIFY(servidor.waitForNewConnection(3000));
+        peer = servidor.nextPendingConnection();
+    }
+    QVERIFY(recebeAte(*peer, "TrucoBR01;\xFF").contains("TrucoBR01;"));
+    auto *s = r.findChild<QTcpSocket *>();
+    QVERIFY(s);
+    QCOMPARE(s->state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(s->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
+}
+
 // "Jogar contra o Computador" after "Servidor?": the board serves on
 // 127.0.0.1 on a free port, even when its usual port is taken.
 void TestRoboJanela::itemDoMenu()
 {
     FechaCaixas caixas;
     QTcpServer ocupante;
-    QVERIFY(ocupante.listen(QHostAddress::AnyIPv4, portaLivre()));
+    QVERIFY(ocupante.listen(QHostAddress::AnyIPv4));
     PastaTeste pasta;
     Programa prog(pasta.ambiente(ocupante.serverPort()));
     TfrmPrincipal *s = prog.frmPrincipal;

@@ -1,0 +1,14 @@
+// truco-robo with the port first: robo_porta PORT [truco-robo's arguments].
+// Port 0 serves on one the system picks.
+#include "robo/linha.h"
+
+#include <cstdlib>
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+        return 2;
+    const auto porta = quint16(std::atoi(argv[1]));
+    argv[1] = argv[0];
+    return rodaRobo(argc - 1, argv + 1, porta);
+}
