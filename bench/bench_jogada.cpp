@@ -290,29 +290,31 @@ int medeNaTela(int jogadas)
             return partes;
         }
     } lados[2];
-    const quint16 porta = portaLivre();
     const QString eu = QCoreApplication::applicationFilePath();
+    quint16 porta = 0;   // the server's, which it prints
     for (int i = 0; i < 2; ++i) {
         Lado &l = lados[i];
         l.p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         l.p.start(eu, {QStringLiteral("--copia"), i == 0 ? QStringLiteral("servidor") : QStringLiteral("cliente"),
                        QString::number(porta), QStringLiteral("--tela")});
         l.p.waitForStarted();
-        while (l.janela == 0) {
+        while (l.janela == 0 || (i == 0 && porta == 0)) {
             const QList<QByteArray> partes = l.linha();
             if (partes.isEmpty()) {
                 if (!l.p.waitForReadyRead(10000)) {
                     std::fprintf(stderr, "bench_jogada: a copy did not show its window\n");
+                    for (Lado &m : lados)
+                        m.p.kill();
                     return 1;
                 }
             } else if (partes.size() == 6 && partes[0] == "janela") {
                 l.janela = partes[1].toULong();
                 l.mesa = QRect(partes[2].toInt(), partes[3].toInt(), partes[4].toInt(), partes[5].toInt());
                 x.observa(l.janela);
+            } else if (partes.size() == 2 && partes[0] == "porta") {
+                porta = quint16(partes[1].toInt());
             }
         }
-        if (i == 0)
-            QThread::msleep(700);
     }
 
     std::vector<double> ms;
