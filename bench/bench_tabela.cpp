@@ -418,7 +418,7 @@ int main(int argc, char *argv[])
     for (const Linha &l : linhas) {
         std::printf("| %s | %s | %s | %s | %s | %s |\n", qPrintable(l.medida), qPrintable(l.jogo), qPrintable(l.referencia),
                     qPrintable(l.rodadas), qPrintable(l.limite), qPrintable(l.cumpre));
-        perdidas += l.cumpre.startsWith(QLatin1String("**não"));
+        perdidas += l.cumpre.startsWith(QStringLiteral("**não"));
     }
     std::fflush(stdout);
     return perdidas == 0 ? 0 : 1;
