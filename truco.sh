@@ -5,6 +5,8 @@
 # ./truco.sh fuzz [SEG]   run each fuzz target for SEG seconds (default 60), with clang
 # ./truco.sh bench        build in release mode and print the benchmark table
 #                         (against a bare Qt program; about 6 minutes)
+# ./truco.sh leitor       the same set-up plus Orca, then a match against the robot
+#                         by keyboard under Xvfb, checked in Orca's debug log
 # ./truco.sh instalar     the same set-up, then a release build of the game alone (in
 #                         build-instala/), installed for this user in ~/.local
 # ./truco.sh desinstalar  remove what "instalar" put there (--preferencias: Truco.ini too)
@@ -14,13 +16,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 uso() {
-  echo "uso: $0 [test | fuzz [segundos] | bench | instalar | desinstalar [--preferencias] | pacote]" >&2
+  echo "uso: $0 [test | fuzz [segundos] | bench | leitor | instalar | desinstalar [--preferencias] | pacote]" >&2
   exit 2
 }
 
 # The argument is checked before anything is installed or built.
 case "${1:-}" in
-  "" | test | bench | instalar | pacote) [ $# -le 1 ] || uso ;;
+  "" | test | bench | leitor | instalar | pacote) [ $# -le 1 ] || uso ;;
   fuzz) [ $# -le 2 ] && [[ "${2:-60}" =~ ^[0-9]+$ ]] && [ "${2:-60}" -gt 0 ] || uso ;;
   desinstalar) [ $# -le 1 ] || { [ $# -eq 2 ] && [ "$2" = --preferencias ]; } || uso ;;
   *) uso ;;
@@ -30,15 +32,23 @@ PACOTES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
   libfluidsynth-dev timgm6mb-soundfont
+  libnatpmp-dev libminiupnpc-dev
   fonts-liberation
   # the test of the user install runs the desktop's validators; the start-up
   # tests run the program on an X server of their own
   desktop-file-utils appstream xvfb xdotool
+  # the test of what screen readers get switches Qt's accessibility on
+  qt6-base-private-dev
+  # the router tests run a real miniupnpd (the bare daemon, no service) in
+  # network namespaces
+  miniupnpd-nftables miniupnpc nftables iproute2
 )
 [ "${1:-}" = fuzz ] && PACOTES+=(clang libclang-rt-14-dev)
 # The wire benchmark uses Google Benchmark; the play latency seen on the
 # screen, XTest (the click) and XDamage (the paint).
 [ "${1:-}" = bench ] && PACOTES+=(libbenchmark-dev libxtst-dev libxdamage-dev)
+# The screen reader check: Orca and its speech log, a private D-Bus, keys by XTest.
+[ "${1:-}" = leitor ] && PACOTES+=(orca dbus at-spi2-core python3 iproute2 util-linux)
 # Debian's packaging tools; the package's test makes a Debian root of its own.
 [ "${1:-}" = pacote ] && PACOTES+=(debhelper lintian mmdebstrap)
 
@@ -166,6 +176,14 @@ case "${1:-}" in
     "$PASTA/bench/bench_tabela" | tee "$PASTA/benchmarks.md" || situacao=$?
     echo "Tabela gravada em / Table written to $PASTA/benchmarks.md" >&2
     exit "$situacao"
+    ;;
+  leitor)
+    compila
+    # The server listens on port 8000: in a network of its own when root can make one.
+    if [ "$(id -u)" -eq 0 ] && unshare -n true 2>/dev/null; then
+      exec unshare -n -- sh -c 'ip link set lo up && exec dbus-run-session -- python3 tools/leitor.py "$1"' sh "$PASTA/truco"
+    fi
+    exec dbus-run-session -- python3 tools/leitor.py "$PASTA/truco"
     ;;
   instalar)
     # A release build of the game alone, installed stripped.

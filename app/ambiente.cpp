@@ -30,5 +30,6 @@ Ambiente ambienteDoPrograma()
         QDir().mkpath(a.pastaPreferencias);
     a.bipe = [] { QApplication::beep(); };
     a.driversAudio = som::driversDaPlataforma();
+    a.internet = true;
     return a;
 }

@@ -18,6 +18,8 @@ struct Ambiente
     // The draws of every deal.
     std::shared_ptr<cartas::Sorteio> sorteio = std::make_shared<cartas::SorteioRelogio>();
     QStringList driversAudio;       // where music plays, tried in order; none: it plays silently
+    // A server asks the home router for its port and tells its IPv6 addresses.
+    bool internet = false;
 
     QString arquivoPreferencias() const
     {

@@ -1,5 +1,7 @@
 #include "app/controles.h"
 
+#include "game/falas.h"
+
 #include <QAccessibleWidget>
 #include <QBackingStore>
 #include <QKeyEvent>
@@ -351,8 +353,11 @@ void TStatusBar::setTexto(int painel, const QString &texto)
 {
     // A panel has no fixed accessible name, so the label raises NameChanged
     // with each new text and readers announce the turn.
-    if (QLabel *l = FPaineis.value(painel))
-        l->setText(texto);
+    QLabel *l = FPaineis.value(painel);
+    if (!l || l->text() == texto)
+        return;
+    l->setText(texto);
+    emit textoMudou(painel, texto);
 }
 
 namespace {
@@ -381,10 +386,17 @@ private:
     TUpDown *updown() const { return static_cast<TUpDown *>(widget()); }
 };
 
-class AcessivelArea : public QAccessibleWidget
+const char *const PropDecoracao = "trucoDecoracao";
+const char *const PropGrupo = "trucoGrupo";
+const char *const PropPlacar = "trucoPlacar";   // "proprio" or "oponente"
+const char *const PropDono = "trucoDono";
+
+// A group of controls as readers see it: only the controls on show, never
+// the hidden holders of pictures and names, nor the decoration.
+class AcessivelGrupo : public QAccessibleWidget
 {
 public:
-    explicit AcessivelArea(QWidget *w) : QAccessibleWidget(w, QAccessible::Client) {}
+    AcessivelGrupo(QWidget *w, QAccessible::Role papel) : QAccessibleWidget(w, papel) {}
     int childCount() const override { return int(mostrados().size()); }
     QAccessibleInterface *child(int indice) const override
     {
@@ -402,10 +414,41 @@ private:
         QWidgetList l;
         for (QObject *o : widget()->children()) {
             QWidget *w = qobject_cast<QWidget *>(o);
-            if (w && !w->isWindow() && !w->isHidden())
+            if (w && !w->isWindow() && !w->isHidden() && !w->property(PropDecoracao).toBool())
                 l << w;
         }
         return l;
+    }
+};
+
+// A picture is seen as visible even while hidden, and only its showing
+// changes: Qt 6.4 says "showing" when a widget appears but never "visible",
+// so a reader that learnt the state of a hidden table card never finds it.
+class AcessivelImagem : public QAccessibleWidget
+{
+public:
+    explicit AcessivelImagem(QWidget *w) : QAccessibleWidget(w, QAccessible::Graphic) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = false;
+        s.offscreen = false;
+        return s;
+    }
+};
+
+class AcessivelPlacar : public QAccessibleWidget
+{
+public:
+    explicit AcessivelPlacar(QLabel *l) : QAccessibleWidget(l, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        const auto *l = static_cast<const QLabel *>(widget());
+        if (l->property(PropPlacar).toString() == QLatin1String("proprio"))
+            return falas::meusPontos(l->text());
+        return falas::pontosDe(l->property(PropDono).toString(), l->text());
     }
 };
 
@@ -415,15 +458,21 @@ QAccessibleInterface *fabricaAcessivel(const QString &classe, QObject *objeto)
     if (!w)
         return nullptr;
     if (classe == QLatin1String("TImage"))
-        return new QAccessibleWidget(w, QAccessible::Graphic);
+        return new AcessivelImagem(w);
     if (classe == QLatin1String("TPanel"))
-        return new QAccessibleWidget(w, QAccessible::Pane);
+        return new AcessivelGrupo(w, QAccessible::Pane);
     if (classe == QLatin1String("TBevel"))
         return new QAccessibleWidget(w, QAccessible::Separator);
     if (classe == QLatin1String("TStatusBar"))
         return new QAccessibleWidget(w, QAccessible::StatusBar);
     if (classe == QLatin1String("TArea"))
-        return new AcessivelArea(w);
+        return new AcessivelGrupo(w, QAccessible::Client);
+    if (classe == QLatin1String("TAviso"))
+        return new QAccessibleWidget(w, QAccessible::Notification);
+    if (classe == QLatin1String("QLabel") && w->property(PropPlacar).isValid())
+        return new AcessivelPlacar(static_cast<QLabel *>(w));
+    if (classe == QLatin1String("QWidget") && w->property(PropGrupo).isValid())
+        return new AcessivelGrupo(w, QAccessible::Role(w->property(PropGrupo).toInt()));
     if (classe == QLatin1String("TUpDown"))
         return new AcessivelUpDown(static_cast<TUpDown *>(w));
     return nullptr;
@@ -437,4 +486,39 @@ void instalaAcessibilidade()
         return true;
     }();
     (void)instalada;
+}
+
+void marcaDecoracao(QWidget *w)
+{
+    w->setProperty(PropDecoracao, true);
+}
+
+namespace {
+// An interface made before the mark (while the control was built, for a
+// reader already listening) is dropped, so that the next one sees the mark.
+void refazInterface(QWidget *w)
+{
+    if (QAccessible::isActive())
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(w)));
+}
+} // namespace
+
+void marcaGrupo(QWidget *w, int papel)
+{
+    w->setProperty(PropGrupo, papel);
+    refazInterface(w);
+}
+
+void marcaPlacar(QLabel *placar, bool proprio)
+{
+    placar->setProperty(PropPlacar, proprio ? QStringLiteral("proprio") : QStringLiteral("oponente"));
+    placar->setAccessibleDescription({});
+    refazInterface(placar);
+}
+
+void nomeiaDonoPlacar(QLabel *placar, const QString &apelido)
+{
+    placar->setProperty(PropDono, apelido);
+    QAccessibleEvent e(placar, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&e);
 }

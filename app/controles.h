@@ -141,6 +141,10 @@ public:
     QLabel *painel(int indice) const { return FPaineis.value(indice); }
     int paineis() const { return int(FPaineis.size()); }
 
+signals:
+    // A panel's text changed: what the screen reader announcer listens to.
+    void textoMudou(int painel, const QString &texto);
+
 protected:
     void resizeEvent(QResizeEvent *) override;
 
@@ -161,3 +165,11 @@ public:
 // Lets screen readers see the pictures as graphics, the arrows as a spin box
 // with its value and the status bar as one; call once before the windows.
 void instalaAcessibilidade();
+// Keeps a control out of the screen readers' view of its window (a LED, a line).
+void marcaDecoracao(QWidget *w);
+// A plain widget that groups controls: readers see it with this role and
+// without its decoration.
+void marcaGrupo(QWidget *w, int papel);
+// A score label: readers hear whose it is ("Seus pontos: 05", "Pontos de Zeca: 08").
+void marcaPlacar(QLabel *placar, bool proprio);
+void nomeiaDonoPlacar(QLabel *placar, const QString &apelido);

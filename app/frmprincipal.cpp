@@ -10,6 +10,7 @@
 #include "media/temporizador.h"
 #include "media/tocador.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -183,6 +184,8 @@ void TfrmPrincipal::criaMenu()
     Servidor1 = item(Arquivo1, "Servidor1", QStringLiteral("Servidor?"), QKeySequence(Qt::Key_F5));
     Servidor1->setCheckable(true);
     Computador1 = item(Arquivo1, "Computador1", QStringLiteral("Jogar contra o &Computador"));
+    CopiarEndereco1 = item(Arquivo1, "CopiarEndereco1", QStringLiteral("Copiar &Endereço para o Amigo"));
+    CopiarEndereco1->setEnabled(false);
     N1 = separador(Arquivo1, "N1");
     Fechar1 = item(Arquivo1, "Fechar1", QStringLiteral("&Fechar"));
 
@@ -256,10 +259,18 @@ void TfrmPrincipal::criaFaixas()
 namespace {
 QPlainTextEdit *criaMemo(QWidget *pai, const QString &nome, const QRect &geometria, const QString &descricao)
 {
-    auto *m = new QPlainTextEdit(pai);
+    // The memo sits in a frame of its own: Orca takes text that arrives in a
+    // direct child of the focused board for the player's typing, and moves
+    // its focus there.
+    auto *moldura = new QWidget(pai);
+    moldura->setObjectName(nome + QStringLiteral("Moldura"));
+    moldura->setGeometry(geometria);
+    moldura->setAccessibleName(descricao);
+    marcaGrupo(moldura, QAccessible::Grouping);
+    auto *m = new QPlainTextEdit(moldura);
     m->setObjectName(nome);
     m->setAccessibleName(descricao);
-    m->setGeometry(geometria);
+    m->setGeometry(0, 0, geometria.width(), geometria.height());
     m->setReadOnly(true);
     m->setFont(fonte(Familia::MSSansSerif, pixelsDePontos(7)));
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -503,8 +514,10 @@ void TfrmPrincipal::ligaSinais()
     connect(Sobre1, &QAction::triggered, this, &TfrmPrincipal::Sobre1Click);
     connect(btnMusica, &QToolButton::clicked, this, [this] { protegido(this, [this] { btnMusicaClick(); }); });
     ligaSinaisRede();
+    ligaAnuncio();
     ligaSinaisJogo();
     ligaTeclado();
+    ligaLeitor();
 }
 
 void TfrmPrincipal::FormCreate()

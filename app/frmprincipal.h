@@ -31,10 +31,12 @@ class QToolButton;
 class TBevel;
 class TFileListBox;
 class TImage;
+class TLocutor;
 class TIniFile;
 class TMediaPlayer;
 class TPanel;
 class TStatusBar;
+class Anuncio;
 class TUpDown;
 class TfrmComoJogar;
 class TfrmConfigura;
@@ -142,6 +144,8 @@ public:
     void ServidorClientRead(QTcpSocket *socket);
     void EnviaComando(const QString &texto);
     bool txtChatKeyPress(QChar tecla);
+    // Copies the addresses to give a friend far away.
+    void CopiarEndereco1Click();
 
     // Decorations, portraits and music (media/)
     void tmAnimaTimer();
@@ -157,7 +161,7 @@ public:
     // Controls, named as on the board.
     QWidget *AreaCliente;
     QMenu *Arquivo1, *Opes1, *Ajuda1;
-    QAction *Conectar1, *Desconectar1, *Servidor1, *Computador1, *N1, *Fechar1, *Preferencia, *ComoJogar1, *N2, *Sobre1;
+    QAction *Conectar1, *Desconectar1, *Servidor1, *Computador1, *CopiarEndereco1, *N1, *Fechar1, *Preferencia, *ComoJogar1, *N2, *Sobre1;
     TPanel *CoolBar1;
     QWidget *ToolBar1;
     QToolButton *btnConectar, *btnDesconectar, *btnNovoJogo, *btnMusica;
@@ -206,6 +210,7 @@ public:
     TfrmSobre *frmSobre = nullptr;
     TfrmCorta *frmCorta = nullptr;
     TfrmTruco *frmTruco = nullptr;
+    TLocutor *Locutor = nullptr;   // speaks the table's moments to screen readers
 
 signals:
     void fechada();
@@ -232,6 +237,7 @@ private:
     // Game helpers (game/)
     void ligaSinaisJogo();
     void ligaTeclado();
+    void ligaLeitor();
     bool teclaDaMesa(const QKeyEvent *tecla);
     void comecaMao();
     void zeraFlagsDaMao();
@@ -260,6 +266,8 @@ private:
 
     // Connection and protocol helpers (net/)
     void ligaSinaisRede();
+    void ligaAnuncio();
+    void anunciaServidor();
     void fechaServidor();
     bool escutaServidor();
     void fechaCliente();
@@ -357,4 +365,6 @@ private:
     quint64 FGeracaoCliente = 0;               // bumped whenever this copy drops its client connection
     bool FEscutaLocal = false;                 // the next listen is for the robot: 127.0.0.1, any free port
     QPointer<QObject> FRobo;                   // the computer opponent, while it plays
+    Anuncio *FAnuncio = nullptr;               // what to give a friend far away, while serving
+    bool FAbrePorta = true;                    // ask the home router for the port
 };

@@ -30,6 +30,7 @@ void TfrmPrincipal::FormActivate()
     FApelido = p.apelido;
     FMusica = p.musica;
     FSom = p.som;
+    FAbrePorta = p.abrePorta;
 
     for (QLabel *l : {lblCarta1, lblCarta2, lblRodada1, lblRodada2, lblRodada3, lblResultado})
         l->clear();

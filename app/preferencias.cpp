@@ -12,6 +12,7 @@ Preferencias lePreferencias(const TIniFile &ini, const QString &apelidoAtual)
     p.apelido = ini.ReadString(secao, QStringLiteral("Apelido"), apelidoAtual);
     p.musica = ini.ReadString(secao, QStringLiteral("Musica"), QStringLiteral("<Nenhuma>"));
     p.som = ini.ReadBool(secao, QStringLiteral("Som"), true);
+    p.abrePorta = ini.ReadBool(secao, QStringLiteral("AbrePorta"), true);
     return p;
 }
 

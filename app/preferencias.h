@@ -14,10 +14,11 @@ struct Preferencias
     QString apelido;         // nickname
     QString musica;          // music choice
     bool som = true;         // music on
+    bool abrePorta = true;   // ask the home router for the server's port
 };
 
-// Reads Personagem, Baralho, Apelido, Musica and Som, in this order, with
-// the defaults 1, 1, apelidoAtual, "<Nenhuma>" and true.
+// Reads Personagem, Baralho, Apelido, Musica, Som and AbrePorta, in this
+// order, with the defaults 1, 1, apelidoAtual, "<Nenhuma>", true and true.
 Preferencias lePreferencias(const TIniFile &ini, const QString &apelidoAtual);
 
 // Out-of-range values are fixed in memory only; the file is never corrected.

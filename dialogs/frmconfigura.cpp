@@ -9,6 +9,7 @@
 #include "dialogs/listamusicas.h"
 #include "media/listaarquivos.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -83,6 +84,12 @@ TfrmConfigura::TfrmConfigura(TfrmPrincipal *principal)
     cbMusica->setItemDelegate(new DelegadoAlturaFixa(cbMusica));
     Label2->setBuddy(cbMusica);
 
+    chkAbrePorta = new QCheckBox(QStringLiteral("Abrir a porta no roteador"), this);
+    chkAbrePorta->setObjectName(QStringLiteral("chkAbrePorta"));
+    chkAbrePorta->setToolTip(QStringLiteral("Ao esperar conexão, pede ao roteador (UPnP ou NAT-PMP) que deixe o "
+                                            "amigo entrar pela internet na porta 8000"));
+    chkAbrePorta->setGeometry(2, 88, 158, 20);
+
     GroupBox1 = criaGrupo(this, QStringLiteral("GroupBox1"), QStringLiteral(" Personagem "), {289, 4, 119, 144});
     Panel2 = criaMoldura(GroupBox1, QStringLiteral("Panel2"), QStringLiteral("Moldura do retrato"));
     Personagem = new TImage(Panel2, QStringLiteral("Personagem"), {1, 1, 78, 120}, QStringLiteral("Retrato escolhido"));
@@ -111,7 +118,8 @@ TfrmConfigura::TfrmConfigura(TfrmPrincipal *principal)
                                  QStringLiteral("glifo_cancelar"));
 
     setTabOrder(txtApelido, cbMusica);
-    setTabOrder(cbMusica, UDFoto);
+    setTabOrder(cbMusica, chkAbrePorta);
+    setTabOrder(chkAbrePorta, UDFoto);
     setTabOrder(UDFoto, UDBaralho);
     setTabOrder(UDBaralho, btnOK);
     setTabOrder(btnOK, btnCancelar);
@@ -141,6 +149,7 @@ void TfrmConfigura::FormActivate()
     UDFoto->setPosition(FPrincipal->FPersonagem);
     UDBaralho->setPosition(FPrincipal->FBaralho);
     txtApelido->setText(FPrincipal->FApelido);
+    chkAbrePorta->setChecked(FPrincipal->FAbrePorta);
 
     UDFotoClick();
     UDBaralhoClick();
@@ -182,6 +191,9 @@ void TfrmConfigura::salva()
     ini->WriteInteger(secao, QStringLiteral("Baralho"), UDBaralho->position());
     ini->WriteString(secao, QStringLiteral("Apelido"), txtApelido->text());
     ini->WriteString(secao, QStringLiteral("Musica"), cbMusica->currentText());
+    // Only a change is written: the file of a user who never touched it keeps its four keys.
+    if (chkAbrePorta->isChecked() != FPrincipal->FAbrePorta)
+        ini->WriteBool(secao, QStringLiteral("AbrePorta"), chkAbrePorta->isChecked());
     FPrincipal->FIni.reset();
     FPrincipal->FormActivate();
     accept();

@@ -5,6 +5,7 @@
 
 #include "app/dialogo.h"
 
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -36,6 +37,7 @@ public:
     QLineEdit *txtApelido;
     QLabel *Label2;
     QComboBox *cbMusica;
+    QCheckBox *chkAbrePorta;   // ask the home router for the server's port
     QGroupBox *GroupBox1;
     QFrame *Panel2;
     TImage *Personagem;

@@ -19,6 +19,7 @@ TfrmCorta::TfrmCorta(QWidget *pai)
     }
     // The first card-back design, whatever design the player has chosen.
     Image[0]->setPicture(imagens::carrega(QStringLiteral("baralho1")));
+    setAccessibleName(QStringLiteral("Cortar o baralho: Enter ou Espaço corta"));
     FormCreate();
 }
 

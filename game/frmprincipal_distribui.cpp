@@ -2,6 +2,8 @@
 #include "app/frmprincipal.h"
 
 #include "app/controles.h"
+#include "app/locutor.h"
+#include "game/falas.h"
 #include "game/frmcorta.h"
 
 #include <QApplication>
@@ -29,6 +31,7 @@ void TfrmPrincipal::mostraMaoPropria()
     mostraCarta(suaCarta1, FMinhasCartas[1]);
     mostraCarta(suaCarta2, FMinhasCartas[2]);
     mostraCarta(suaCarta3, FMinhasCartas[3]);
+    Locutor->avisa(falas::novaMao(FTombo, FMinhasCartas, regras::maoDeOnze(lblPontos1->text(), lblPontos2->text())));
 }
 
 void TfrmPrincipal::comecaMao()

@@ -3,6 +3,8 @@
 
 #include "app/controles.h"
 #include "app/erros.h"
+#include "app/locutor.h"
+#include "game/falas.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -113,6 +115,7 @@ void TfrmPrincipal::jogaOponente(int slot, bool encoberta)
     if (!FMaoEmJogo || FOponenteJogou[slot] || FRodada > 3)
         return;
     FOponenteJogou[slot] = true;
+    Locutor->avisa(falas::cartaJogada(FApelidoOponente, encoberta ? cartas::NomeEncobre : FCartasOponente[slot]));
     FJoguei = false;
     if (encoberta)
         EncobreCarta(FApelidoOponente, false);
@@ -173,6 +176,7 @@ void TfrmPrincipal::CalcPosicao()
     const regras::Desfecho d = regras::fechaVaza(FRodada, vencedor, FVazas, FAmarrou);
     FAmarrou = d.amarrou;
     FVazas[FRodada - 1] = d.vaza;
+    Locutor->avisa(falas::vaza(FRodada, vencedor, FApelidoOponente));
 
     if (d.peloEmpate) {
         FResultadoMao = d.mao;

@@ -11,7 +11,11 @@ bool TfrmPrincipal::escutaServidor()
     // Never exposed to the network, and free of whatever holds the usual port.
     if (FEscutaLocal)
         return Servidor->listen(QHostAddress::LocalHost, 0);
-    return Servidor->listen(QHostAddress::AnyIPv4, FAmbiente.porta);
+    // IPv4 and IPv6 at once.
+    if (!Servidor->listen(QHostAddress::Any, FAmbiente.porta))
+        return false;
+    anunciaServidor();
+    return true;
 }
 
 void TfrmPrincipal::Computador1Click()

@@ -2,6 +2,8 @@
 #include "app/frmprincipal.h"
 
 #include "app/controles.h"
+#include "app/locutor.h"
+#include "game/falas.h"
 #include "game/frmcorta.h"
 #include "game/frmtruco.h"
 
@@ -45,6 +47,8 @@ void TfrmPrincipal::CalculaCampeao()
     QLabel *placar = FResultadoMao == Lado::Proprio ? lblPontos1 : FResultadoMao == Lado::Oponente ? lblPontos2 : nullptr;
     if (placar)
         placar->setText(regras::placar(regras::somaPontos(regras::lePlacar(placar->text()), valor)));
+    Locutor->avisa(falas::fimDaMao(FResultadoMao, valor, regras::lePlacar(lblPontos1->text()),
+                                   regras::lePlacar(lblPontos2->text()), FApelidoOponente));
 
     FJoguei = true;
     if (papelServidor())
@@ -91,6 +95,7 @@ void TfrmPrincipal::recebeAposta(Nivel n)
     for (Nivel abaixo = Nivel::Truco; abaixo != n; abaixo = regras::proximoNivel(abaixo))
         marcaNivel(abaixo);
     frmTruco->FProximaAposta = regras::nomeNivel(regras::proximoNivel(n));
+    frmTruco->setAccessibleName(falas::pedido(FApelidoOponente, n));
     const quint64 mao = FGeracaoMao;
     frmTruco->exec();
     // The connection or the hand ended beneath the dialog: the answer is void.
@@ -120,6 +125,7 @@ void TfrmPrincipal::recebeAceite(Nivel n)
         TravaJogo(false);
     FTrucando = false;
     marcaNivel(n);
+    Locutor->avisa(falas::aceite(FApelidoOponente, n));
     LedTruco();
 }
 
@@ -127,6 +133,7 @@ void TfrmPrincipal::recebeCorreu()
 {
     if (!FMaoEmJogo)
         return;
+    Locutor->avisa(falas::correu(FApelidoOponente));
     SB->setTexto(2, QString());
     TravaJogo(true);
     FResultadoMao = Lado::Proprio;

@@ -3,6 +3,10 @@
 
 #include "app/controles.h"
 #include "app/erros.h"
+#include "app/locutor.h"
+#include "game/falas.h"
+#include "net/anuncio.h"
+#include "net/enderecos.h"
 #include "net/errosocket.h"
 
 #include <QElapsedTimer>
@@ -46,7 +50,8 @@ void TfrmPrincipal::ligaSinaisRede()
     // that a peer's last commands are handled before its departure.
     Client->setReadBufferSize(LimiteLeitura);
     connect(Client, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState estado) {
-        if (estado == QAbstractSocket::ConnectingState)
+        // A name is looked up first: that is part of connecting.
+        if (estado == QAbstractSocket::HostLookupState || estado == QAbstractSocket::ConnectingState)
             ClientConnecting();
     });
     connect(Client, &QTcpSocket::connected, this, &TfrmPrincipal::ClientConnect);
@@ -187,6 +192,7 @@ void TfrmPrincipal::fechaServidor()
         descartaConexao(s, FEnquadradores);
     FConexoes.clear();
     Servidor->close();
+    FAnuncio->para();
 }
 
 void TfrmPrincipal::Servidor1Click()
@@ -217,23 +223,20 @@ void TfrmPrincipal::btnConectarClick()
         return;
     }
 
-    const QString endereco = txtServidor->text();
-    if (!endereco.contains(QLatin1Char('.'))) {
+    const enderecos::Servidor alvo = enderecos::interpreta(txtServidor->text());
+    if (alvo.tipo == enderecos::Tipo::Invalido) {
         QMessageBox::information(this, TituloAplicacao, QStringLiteral("Digite um IP Válido !!"));
         txtServidor->setFocus();
         return;
     }
     if (Client->state() != QAbstractSocket::UnconnectedState)
         return; // connected already, or an attempt is still pending
-    // Only numeric IPv4 addresses: a name is never looked up.
-    const QHostAddress ip(endereco.trimmed());
-    if (ip.isNull() || ip.protocol() != QAbstractSocket::IPv4Protocol) {
-        ClientConnecting();
-        ClientError(QAbstractSocket::HostNotFoundError);
-        return;
-    }
     FEnquadradorCliente.limpa();
-    Client->connectToHost(ip, FAmbiente.porta);
+    // A numeric address is never looked up; a name is, without blocking.
+    if (alvo.tipo == enderecos::Tipo::Nome)
+        Client->connectToHost(alvo.nome, FAmbiente.porta);
+    else
+        Client->connectToHost(alvo.ip, FAmbiente.porta);
 }
 
 // Whatever was read or asked for the connection that ended has no effect now.
@@ -297,10 +300,13 @@ void TfrmPrincipal::ClientError(QAbstractSocket::SocketError erro)
 {
     btnDesconectarClick();
     SB->setTexto(0, QStringLiteral("Erro de Conexão..."));
-    QString detalhe;
-    if (erro == QAbstractSocket::HostNotFoundError)
-        detalhe = QStringLiteral("endereço IPv4 inválido: %1").arg(txtServidor->text());
-    mostraErro(this, mensagemErroSocket(int(erro), detalhe));
+    // Only a name is looked up: a mistyped one is told plainly, without a box.
+    if (erro == QAbstractSocket::HostNotFoundError) {
+        SB->setTexto(2, QStringLiteral("O endereço \"%1\" não foi encontrado: confira o nome digitado.")
+                            .arg(txtServidor->text().trimmed()));
+        return;
+    }
+    mostraErro(this, mensagemErroSocket(int(erro)));
 }
 
 void TfrmPrincipal::ClientDisconnect()
@@ -351,6 +357,8 @@ void TfrmPrincipal::ServidorClientDisconnect(QTcpSocket *socket)
     btnNovoJogo->setEnabled(false);
     FIdentificado = false;
     resetaMesa(QStringLiteral("Aguardando Conexão..."));
+    // Still listening: the address for a friend far away holds again.
+    SB->setTexto(2, FAnuncio->status());
     TravaJogo(true);
     Preferencia->setEnabled(true);
 }
@@ -603,6 +611,7 @@ void TfrmPrincipal::recebeApelido(const QString &apelido)
         FApelidoOponente += QLatin1Char('_');
     lblJogador1->setText(FApelido);
     lblJogador2->setText(FApelidoOponente);
+    nomeiaDonoPlacar(lblPontos2, FApelidoOponente);
 }
 
 void TfrmPrincipal::recebePerso(const QString &carga)
@@ -620,6 +629,7 @@ void TfrmPrincipal::recebePerso(const QString &carga)
 void TfrmPrincipal::recebeChat(const QString &carga)
 {
     FChatPendente.append(protocolo::linhaVisivel(carga));
+    Locutor->avisa(falas::chat(FApelidoOponente, FChatPendente.last()));
 }
 
 void TfrmPrincipal::mostraChatPendente()

@@ -1,5 +1,6 @@
 #include "robo/linha.h"
 
+#include "net/enderecos.h"
 #include "robo/par.h"
 #include "robo/torneio.h"
 
@@ -49,7 +50,7 @@ int torneio(int partidas, std::uint64_t semente)
 
 void uso(QTextStream &err)
 {
-    err << QStringLiteral("Uso: truco-robo [--partidas N] [--semente S] [--espera MS] (--servidor | <ip>)\n"
+    err << QStringLiteral("Uso: truco-robo [--partidas N] [--semente S] [--espera MS] (--servidor | <ip ou nome>)\n"
                           "      truco-robo --torneio N [--semente S]\n");
 }
 
@@ -110,20 +111,23 @@ int rodaRobo(int argc, char **argv, quint16 porta)
         QCoreApplication::exit(codigo);
     });
     if (servidor) {
-        if (!par.escuta(QHostAddress::AnyIPv4, porta)) {
+        if (!par.escuta(QHostAddress::Any, porta)) {
             err << QStringLiteral("Não foi possível escutar na porta %1.\n").arg(porta);
             return 1;
         }
         out << QStringLiteral("Aguardando conexão na porta %1...\n").arg(par.portaEscuta());
     } else {
-        const QHostAddress endereco(ip.trimmed());
-        if (ip.isEmpty() || endereco.isNull() || endereco.protocol() != QAbstractSocket::IPv4Protocol) {
+        const enderecos::Servidor alvo = enderecos::interpreta(ip);
+        if (alvo.tipo == enderecos::Tipo::Invalido) {
             err << QStringLiteral("Digite um IP válido.\n");
             uso(err);
             return 2;
         }
         out << QStringLiteral("Conectando a %1...\n").arg(ip);
-        par.conecta(endereco, porta);
+        if (alvo.tipo == enderecos::Tipo::Nome)
+            par.conecta(alvo.nome, porta);
+        else
+            par.conecta(alvo.ip, porta);
     }
     out.flush();
     return app.exec();

@@ -45,6 +45,16 @@ ParRobo::~ParRobo()
 
 void ParRobo::conecta(const QHostAddress &endereco, quint16 porta)
 {
+    conectaSocket([endereco, porta](QTcpSocket *s) { s->connectToHost(endereco, porta); });
+}
+
+void ParRobo::conecta(const QString &nome, quint16 porta)
+{
+    conectaSocket([nome, porta](QTcpSocket *s) { s->connectToHost(nome, porta); });
+}
+
+void ParRobo::conectaSocket(const std::function<void(QTcpSocket *)> &inicia)
+{
     FPapel = protocolo::Papel::Cliente;
     auto *s = new QTcpSocket(this);
     liga(s);
@@ -56,7 +66,7 @@ void ParRobo::conecta(const QHostAddress &endereco, quint16 porta)
         if (s->state() != QAbstractSocket::ConnectedState)
             encerra(QStringLiteral("Erro de conexão: %1").arg(s->errorString()));
     });
-    s->connectToHost(endereco, porta);
+    inicia(s);
 }
 
 bool ParRobo::escuta(const QHostAddress &endereco, quint16 porta)

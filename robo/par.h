@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -40,6 +41,8 @@ public:
     ~ParRobo() override;
 
     void conecta(const QHostAddress &endereco, quint16 porta);
+    // A host name, looked up without blocking.
+    void conecta(const QString &nome, quint16 porta);
     bool escuta(const QHostAddress &endereco, quint16 porta);
     quint16 portaEscuta() const;
     void sai();
@@ -56,6 +59,7 @@ signals:
     void terminou(const QString &motivo);
 
 private:
+    void conectaSocket(const std::function<void(QTcpSocket *)> &inicia);
     void liga(QTcpSocket *s);
     static void semAtraso(QTcpSocket *s);
     void recebe();

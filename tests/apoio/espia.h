@@ -35,5 +35,6 @@ struct EspiaPrincipal
     TIniFile *ini() { return f.FIni.get(); }
     QList<QTcpSocket *> &conexoes() { return f.FConexoes; }
     std::deque<TarefaRede> &fila() { return f.FFila; }
+    Anuncio *anuncio() { return f.FAnuncio; }
     quint16 &porta() { return f.FAmbiente.porta; }
 };

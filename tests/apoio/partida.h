@@ -208,3 +208,22 @@ struct Partida : QObject
                                       && !s->suaCarta1->isEnabled() && !c->lblResultado->text().isEmpty(); });
     }
 };
+
+// One tick of a person at the board: cuts, accepts every raise and, on
+// turn, puts down the first card still in hand.
+inline void jogaComoPessoa(Programa &prog)
+{
+    TfrmPrincipal *f = prog.frmPrincipal;
+    if (prog.frmCorta->isVisible())
+        QTest::mouseClick(prog.frmCorta->Image[19], Qt::LeftButton);
+    if (prog.frmTruco->isVisible())
+        prog.frmTruco->btnVem->click();
+    if (!f->suaCarta1->isEnabled())
+        return;
+    for (TImage *carta : {f->suaCarta1, f->suaCarta2, f->suaCarta3}) {
+        if (carta->isVisible()) {
+            QTest::mouseClick(carta, Qt::LeftButton);
+            return;
+        }
+    }
+}

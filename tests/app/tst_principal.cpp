@@ -3,6 +3,7 @@
 #include "apoio/espia.h"
 #include "apoio/pasta.h"
 #include "app/controles.h"
+#include "app/locutor.h"
 #include "app/programa.h"
 
 #include <QAccessible>
@@ -103,7 +104,11 @@ private slots:
         QCoreApplication::processEvents();
         QWidget *w = f->findChild<QWidget *>(nome);
         QVERIFY2(w, qPrintable(nome));
-        QCOMPARE(w->geometry(), geometria);
+        // The chat memos lie in frames of their own, at the same place on the board.
+        if (qobject_cast<QPlainTextEdit *>(w))
+            QCOMPARE(QRect(w->mapTo(f->AreaCliente, QPoint()), w->size()), geometria);
+        else
+            QCOMPARE(w->geometry(), geometria);
         if (auto *l = qobject_cast<QLabel *>(w))
             QCOMPARE(l->text(), texto);
         else if (auto *b = qobject_cast<QAbstractButton *>(w))
@@ -176,13 +181,17 @@ private slots:
         for (QWidget *w : filhos) {
             if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
                 continue;
-            // Labels the game rewrites are announced by their current text.
+            // The announcer's notification is named by what it says.
+            if (std::find(f->Locutor->avisos().begin(), f->Locutor->avisos().end(), w) != f->Locutor->avisos().end())
+                continue;
+            // Labels the game rewrites are announced by their current text;
+            // the scores say whose they are.
             auto *l = qobject_cast<QLabel *>(w);
-            if (l && !l->accessibleDescription().isEmpty() && l->accessibleName().isEmpty()) {
+            if (l && l->accessibleName().isEmpty() && (!l->accessibleDescription().isEmpty() || l->objectName().startsWith(QLatin1String("lblPontos")))) {
                 l->setText(QStringLiteral("07"));
                 QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(l);
                 QVERIFY(ai);
-                QCOMPARE(ai->text(QAccessible::Name), QStringLiteral("07"));
+                QVERIFY2(ai->text(QAccessible::Name).endsWith(QStringLiteral("07")), qPrintable(l->objectName()));
                 continue;
             }
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
@@ -199,11 +208,11 @@ private slots:
         QCOMPARE(f->suaCarta2->accessibleName(), QStringLiteral("Sua carta 2"));
     }
 
-    // Tab runs from the board through the cards, the play buttons, the chat
+    // Tab runs from the board through the cards, the turned card, the play buttons, the chat
     // line, the server address and the two chats; the board has it first.
     void ordemDoFoco()
     {
-        const QList<QWidget *> esperada = {f->AreaCliente, f->suaCarta1, f->suaCarta2, f->suaCarta3, f->btnTruco,
+        const QList<QWidget *> esperada = {f->AreaCliente, f->suaCarta1, f->suaCarta2, f->suaCarta3, f->tombCarta, f->btnTruco,
                                            f->btnCorrer, f->btnEncobre, f->txtChat, f->txtServidor, f->Chat1, f->Chat2};
         QList<QWidget *> ordem;
         QWidget *w = f->AreaCliente;

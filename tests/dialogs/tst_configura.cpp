@@ -9,6 +9,7 @@
 #include "dialogs/frmconfigura.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -84,6 +85,7 @@ private slots:
         };
         r("txtApelido", "frmConfigura", 2, 18, 150, 21);
         r("cbMusica", "frmConfigura", 2, 57, 149, 22);
+        r("chkAbrePorta", "frmConfigura", 2, 88, 158, 20);
         r("GroupBox1", "frmConfigura", 289, 4, 119, 144);
         r("Panel2", "GroupBox1", 6, 15, 80, 122);
         r("Personagem", "Panel2", 1, 1, 78, 120);
@@ -143,7 +145,7 @@ private slots:
     void ordemDeTabulacao()
     {
         cria();
-        const QList<QWidget *> esperada{d->txtApelido, d->cbMusica, d->UDFoto, d->UDBaralho, d->btnOK, d->btnCancelar};
+        const QList<QWidget *> esperada{d->txtApelido, d->cbMusica, d->chkAbrePorta, d->UDFoto, d->UDBaralho, d->btnOK, d->btnCancelar};
         QWidget *w = d->txtApelido;
         for (int i = 1; i < esperada.size(); ++i) {
             do
@@ -360,6 +362,26 @@ private slots:
         QCOMPARE(figura(f->suaCarta3), figura(f->Baralho[1]));
         QCOMPARE(f->lblRodada1->text(), QString());
         QVERIFY(e.ini());
+    }
+
+    // On when the key is missing; written only when the user changes it.
+    void abrePortaNoRoteador()
+    {
+        cria();
+        abre();
+        QVERIFY(d->chkAbrePorta->isChecked());
+        d->chkAbrePorta->setChecked(false);
+        d->btnOK->click();
+        QCOMPARE(leArquivo(arquivoIni()), QByteArray("[Truco]\r\nPersonagem=1\r\nBaralho=1\r\nApelido=Jogador1\r\n"
+                                                     "Musica=<Nenhuma>\r\nAbrePorta=0\r\n"));
+        abre();
+        QVERIFY(!d->chkAbrePorta->isChecked());
+        d->btnCancelar->click();
+        // Any number but 0 is on, as for Som.
+        prog.reset();
+        cria("[Truco]\r\nAbrePorta=2\r\n");
+        abre();
+        QVERIFY(d->chkAbrePorta->isChecked());
     }
 
     void naoSalvaComAdversarioIdentificado()

@@ -232,10 +232,19 @@ private slots:
         QVERIFY(!s->Servidor->isListening());
     }
 
-    void enderecoSemPonto()
+    // Text that is no address and no host name.
+    void enderecoInvalido_data()
     {
+        QTest::addColumn<QString>("endereco");
+        for (const char *t : {"", "   ", "300.1.1.1", "256.1.1.1", "8000", "abc def", "::zz", "[::1", "a..b",
+                              "-abc.com", "nome_com.1"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void enderecoInvalido()
+    {
+        QFETCH(QString, endereco);
         cria();
-        c->txtServidor->setText(QStringLiteral("localhost"));
+        c->txtServidor->setText(endereco);
         c->btnConectar->click();
         QTRY_COMPARE(caixas->textos, QStringList{QStringLiteral("Digite um IP Válido !!")});
         QCOMPARE(c->Client->state(), QAbstractSocket::UnconnectedState);
@@ -249,8 +258,6 @@ private slots:
     {
         QTest::addColumn<QString>("endereco");
         QTest::addColumn<QString>("erro");
-        QTest::newRow("nome com ponto") << "abc.def" << "Erro de soquete 2:";
-        QTest::newRow("fora da faixa") << "256.1.1.1" << "Erro de soquete 2:";
         QTest::newRow("recusada") << "127.0.0.1" << "Erro de soquete 0:";
     }
     void falhasDeConexao()
@@ -264,6 +271,49 @@ private slots:
         QTRY_COMPARE(caixas->textos.size(), 1);
         QVERIFY2(caixas->textos[0].startsWith(erro), qPrintable(caixas->textos[0]));
         confere(c, {QStringLiteral("Erro de Conexão..."), true, false, true, true, false});
+    }
+
+    // The server listens on IPv4 and IPv6 at once; the client takes either
+    // form and host names.
+    void enderecosQueConectam_data()
+    {
+        QTest::addColumn<QString>("endereco");
+        QTest::newRow("IPv4") << "127.0.0.1";
+        QTest::newRow("IPv6") << "::1";
+        QTest::newRow("IPv6 entre colchetes") << " [::1] ";
+        QTest::newRow("IPv4 escrito em IPv6") << "::ffff:127.0.0.1";
+        QTest::newRow("nome") << "localhost";
+        QTest::newRow("nome em maiúsculas") << "LocalHost";
+    }
+    void enderecosQueConectam()
+    {
+        QFETCH(QString, endereco);
+        cria();
+        tornaServidor(s);
+        s->btnConectar->click();
+        apontaPara(c, s->Servidor->serverPort());
+        c->txtServidor->setText(endereco);
+        c->btnConectar->click();
+        QCOMPARE(c->SB->texto(0), QStringLiteral("Conectando ") + endereco);
+        QTRY_COMPARE(c->SB->texto(0), QStringLiteral("Conectado... Ok!"));
+        QTRY_COMPARE(s->SB->texto(0), QStringLiteral("Conectado... Ok!"));
+        digita(c, QStringLiteral("olá"));
+        QTRY_COMPARE(s->Chat2->toPlainText(), QStringLiteral("> olá"));
+        QVERIFY(caixas->textos.isEmpty());
+    }
+
+    // Looked up without blocking; no box, the name in the status bar.
+    void nomeQueNaoExiste()
+    {
+        cria();
+        c->txtServidor->setText(QStringLiteral(" nao-existe.invalid "));
+        c->btnConectar->click();
+        QCOMPARE(c->SB->texto(0), QStringLiteral("Conectando  nao-existe.invalid "));
+        QTRY_COMPARE(c->SB->texto(2),
+                     QStringLiteral("O endereço \"nao-existe.invalid\" não foi encontrado: confira o nome digitado."));
+        confere(c, {QStringLiteral("Erro de Conexão..."), true, false, true, true, false});
+        QCOMPARE(c->Client->state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(caixas->textos.isEmpty());
     }
 
     void chatChegaComDialogoAberto()

@@ -1,6 +1,7 @@
 // The robot against a real board over 127.0.0.1, and the board's menu item
 // that starts it.
 #include "apoio/caixas.h"
+#include "apoio/partida.h"
 #include "apoio/pasta.h"
 #include "apoio/rede.h"
 #include "app/controles.h"
@@ -143,24 +144,13 @@ void TestRoboJanela::janelaComoClienteDoRobo()
     QTimer mao;
     mao.setInterval(2);
     connect(&mao, &QTimer::timeout, this, [&] {
-        if (prog.frmCorta->isVisible())
-            QTest::mouseClick(prog.frmCorta->Image[19], Qt::LeftButton);
-        if (prog.frmTruco->isVisible())
-            prog.frmTruco->btnVem->click();
         // The score changes once per hand; the result caption may be gone
         // again before a tick when the robot deals the next hand at once.
         const std::array<int, 2> placar{regras::lePlacar(c->lblPontos2->text()), regras::lePlacar(c->lblPontos1->text())};
         if (placar != anotado && placar != std::array<int, 2>{0, 0})
             daJanela << placar;
         anotado = placar;
-        if (!c->suaCarta1->isEnabled())
-            return;
-        for (TImage *carta : {c->suaCarta1, c->suaCarta2, c->suaCarta3}) {
-            if (carta->isVisible()) {
-                QTest::mouseClick(carta, Qt::LeftButton);
-                return;
-            }
-        }
+        jogaComoPessoa(prog);
     });
     mao.start();
     QVERIFY(QTest::qWaitFor([&] { return doRobo.size() >= 4 && daJanela.size() >= 4; }, 10000));

@@ -24,6 +24,23 @@ Fim le(QProcess &p)
     return f;
 }
 
+const QStringList Comum{QStringLiteral("--partidas"), QStringLiteral("1"), QStringLiteral("--espera"), QStringLiteral("0")};
+
+// A robot serving on a port the system picks; the port, or empty.
+QString sobeServidor(QProcess &servidor, int semente)
+{
+    servidor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    servidor.start(QStringLiteral(ROBO_PORTA), QStringList{QStringLiteral("0"), QStringLiteral("--servidor"),
+                                                           QStringLiteral("--semente"), QString::number(semente)}
+                                                   + Comum);
+    if (!servidor.waitForStarted(5000))
+        return {};
+    while (!servidor.canReadLine() && servidor.waitForReadyRead(10000)) {
+    }
+    static const QRegularExpression aguardando(QStringLiteral("^Aguardando conexão na porta (\\d+)\\.\\.\\.$"));
+    return aguardando.match(QString::fromUtf8(servidor.readLine()).trimmed()).captured(1);
+}
+
 QString invertido(const QString &placar)
 {
     const QStringList p = placar.split(QStringLiteral(" x "));
@@ -41,30 +58,25 @@ private slots:
     void ultimoComandoChega_data()
     {
         QTest::addColumn<int>("semente");
+        QTest::addColumn<QString>("endereco");
         for (int s = 1; s <= 16; ++s)
-            QTest::newRow(qPrintable(QStringLiteral("semente %1").arg(s))) << s;
+            QTest::newRow(qPrintable(QStringLiteral("semente %1").arg(s))) << s << QStringLiteral("127.0.0.1");
+        // The server listens on IPv4 and IPv6; the client takes the board's forms.
+        QTest::newRow("IPv6") << 17 << QStringLiteral("::1");
+        QTest::newRow("IPv6 entre colchetes") << 18 << QStringLiteral("[::1]");
+        QTest::newRow("nome") << 19 << QStringLiteral("localhost");
     }
     void ultimoComandoChega()
     {
         QFETCH(int, semente);
+        QFETCH(QString, endereco);
         QProcess servidor, cliente;
-        for (QProcess *p : {&servidor, &cliente})
-            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const QStringList comum{QStringLiteral("--partidas"), QStringLiteral("1"), QStringLiteral("--espera"), QStringLiteral("0")};
-        servidor.start(QStringLiteral(ROBO_PORTA), QStringList{QStringLiteral("0"), QStringLiteral("--servidor"),
-                                                               QStringLiteral("--semente"), QString::number(semente)}
-                                                       + comum);
-        QVERIFY(servidor.waitForStarted(5000));
-        static const QRegularExpression aguardando(QStringLiteral("^Aguardando conexão na porta (\\d+)\\.\\.\\.$"));
-        QString primeira;
-        while (!servidor.canReadLine() && servidor.waitForReadyRead(10000)) {
-        }
-        primeira = QString::fromUtf8(servidor.readLine()).trimmed();
-        const auto m = aguardando.match(primeira);
-        QVERIFY2(m.hasMatch(), qPrintable(primeira));
-        cliente.start(QStringLiteral(ROBO_PORTA), QStringList{m.captured(1), QStringLiteral("127.0.0.1"), QStringLiteral("--semente"),
+        cliente.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QString porta = sobeServidor(servidor, semente);
+        QVERIFY(!porta.isEmpty());
+        cliente.start(QStringLiteral(ROBO_PORTA), QStringList{porta, endereco, QStringLiteral("--semente"),
                                                               QString::number(semente + 1000)}
-                                                      + comum);
+                                                      + Comum);
         QVERIFY(cliente.waitForStarted(5000));
         for (QProcess *p : {&servidor, &cliente}) {
             QVERIFY(p->waitForFinished(30000));
@@ -76,6 +88,22 @@ private slots:
         QCOMPARE(c.motivo, QStringLiteral("Partidas jogadas: 1."));
         QVERIFY(!s.placar.isEmpty());
         QCOMPARE(invertido(c.placar), s.placar);
+    }
+
+    void enderecoInvalido_data()
+    {
+        QTest::addColumn<QString>("endereco");
+        for (const char *t : {"300.1.1.1", "8000", "a b", "::zz"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void enderecoInvalido()
+    {
+        QFETCH(QString, endereco);
+        QProcess cliente;
+        cliente.start(QStringLiteral(ROBO_PORTA), QStringList{QStringLiteral("1"), endereco});
+        QVERIFY(cliente.waitForFinished(5000));
+        QCOMPARE(cliente.exitCode(), 2);
+        QVERIFY(QString::fromUtf8(cliente.readAllStandardError()).startsWith(QStringLiteral("Digite um IP válido.")));
     }
 };
 
