@@ -252,6 +252,7 @@ private:
     void marcaNivel(regras::Nivel n);
     void jogaPropria(int slot);
     void jogaOponente(int slot, bool encoberta);
+    void mostraJaSeAlheia(bool proprio);
     void recebeZeraPlacar();
     void recebeCortaBaralho();
     void recebeCortoBaralho();
