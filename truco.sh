@@ -44,8 +44,9 @@ PACOTES=(
   miniupnpd-nftables miniupnpc nftables iproute2
 )
 [ "${1:-}" = fuzz ] && PACOTES+=(clang libclang-rt-14-dev)
-# The wire benchmark uses Google Benchmark.
-[ "${1:-}" = bench ] && PACOTES+=(libbenchmark-dev)
+# The wire benchmark uses Google Benchmark; the play latency seen on the
+# screen, XTest (the click) and XDamage (the paint).
+[ "${1:-}" = bench ] && PACOTES+=(libbenchmark-dev libxtst-dev libxdamage-dev)
 # The screen reader check: Orca and its speech log, a private D-Bus, keys by XTest.
 [ "${1:-}" = leitor ] && PACOTES+=(orca dbus at-spi2-core python3 iproute2 util-linux)
 # Debian's packaging tools; the package's test makes a Debian root of its own.
@@ -168,10 +169,13 @@ case "${1:-}" in
     fuzz "${2:-60}"
     ;;
   bench)
-    # Only the table goes to standard output.
+    # Only the table goes to standard output; a budget missed in every round
+    # makes the command fail.
     compila bench >&2
-    "$PASTA/bench/bench_tabela" | tee "$PASTA/benchmarks.md"
+    situacao=0
+    "$PASTA/bench/bench_tabela" | tee "$PASTA/benchmarks.md" || situacao=$?
     echo "Tabela gravada em / Table written to $PASTA/benchmarks.md" >&2
+    exit "$situacao"
     ;;
   leitor)
     compila

@@ -3,10 +3,12 @@
 #include "game/falas.h"
 
 #include <QAccessibleWidget>
+#include <QBackingStore>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 const QColor Realce(255, 255, 255);
@@ -89,6 +91,11 @@ void TImage::setFundo(const QColor &cor)
 void TImage::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    desenha(p);
+}
+
+void TImage::desenha(QPainter &p) const
+{
     if (FFundo.isValid())
         p.fillRect(rect(), FFundo);
     if (!FImagem.isNull()) {
@@ -104,6 +111,37 @@ void TImage::paintEvent(QPaintEvent *)
         p.setPen(QPen(Qt::yellow, 2, Qt::DotLine));
         p.drawRect(rect().adjusted(1, 1, -1, -1));
     }
+}
+
+void pintaJa(const QList<TImage *> &imagens)
+{
+    if (imagens.isEmpty())
+        return;
+    QWidget *janela = imagens.front()->window();
+    QWindow *w = janela->windowHandle();
+    QBackingStore *loja = janela->backingStore();
+    bool direto = w && w->isExposed() && loja && loja->size() == janela->size();
+    QRegion regiao;
+    for (TImage *i : imagens) {
+        direto = direto && i->FFundo.isValid() && i->isVisible() && i->window() == janela;
+        regiao += QRect(i->mapTo(janela, QPoint()), i->size());
+    }
+    if (!direto) {
+        for (TImage *i : imagens)
+            i->update();
+        return;
+    }
+    loja->beginPaint(regiao);
+    {
+        QPainter p(loja->paintDevice());
+        for (TImage *i : imagens) {
+            const QPoint origem = i->mapTo(janela, QPoint());
+            p.setTransform(QTransform::fromTranslate(origem.x(), origem.y()));
+            i->desenha(p);
+        }
+    }
+    loja->endPaint();
+    loja->flush(regiao, w);
 }
 
 void TImage::keyPressEvent(QKeyEvent *e)

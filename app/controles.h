@@ -18,6 +18,8 @@ public:
     TImage(QWidget *pai, const QString &nome, const QRect &geometria, const QString &descricao);
 
     void setPicture(const QPixmap &imagem);
+    // A picture of the same size that pintaJa() paints, with no repaint asked.
+    void trocaPicture(const QPixmap &imagem) { FImagem = imagem; }
     void clearPicture() { setPicture(QPixmap()); }
     const QPixmap &picture() const { return FImagem; }
     bool temPicture() const { return !FImagem.isNull(); }
@@ -41,6 +43,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
+    friend void pintaJa(const QList<TImage *> &imagens);
+    void desenha(QPainter &p) const;
+
     QString FDescricao;
     QPixmap FImagem;
     QColor FFundo;
@@ -48,6 +53,13 @@ private:
     bool FStretch = false;
     bool FPressionado = false;
 };
+
+// Paints pictures of one window that have a background of their own
+// (setFundo) straight into the window's backing store and sends them to the
+// screen as one region, at once: far cheaper than a pass of Qt's repaint
+// manager, and nothing else goes with them. While the window cannot be
+// painted that way they are updated as usual.
+void pintaJa(const QList<TImage *> &imagens);
 
 enum class Chanfro { Nenhum, Rebaixado, Elevado, Espaco };
 

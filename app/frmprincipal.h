@@ -241,6 +241,7 @@ private:
     QString legenda(regras::Lado lado) const;
     void jogaPropria(int slot);
     void jogaOponente(int slot, bool encoberta, const QString &nome = {});
+    void mostraJaSeAlheia(bool proprio);
     void recebeZeraPlacar();
     void recebeCortaBaralho();
     void recebeCortoBaralho();

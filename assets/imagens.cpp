@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QResource>
 #include <QMutex>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <optional>
@@ -17,22 +17,28 @@ namespace imagens {
 
 namespace {
 
+// The pictures were rendered from their SVG sources when the program was
+// built: width and height, then the rows of premultiplied ARGB32 pixels.
 QImage desenha(const QString &caminho)
 {
-    QSvgRenderer svg(caminho);
-    if (!svg.isValid())
+    const QResource recurso(caminho);
+    const QByteArray dados = recurso.uncompressedData();
+    quint32 lados[2] = {};
+    if (dados.size() < qsizetype(sizeof lados))
         return {};
-    QImage imagem(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
-    imagem.fill(Qt::transparent);
-    QPainter pintor(&imagem);
-    svg.render(&pintor);
-    pintor.end();
+    std::memcpy(lados, dados.constData(), sizeof lados);
+    if (dados.size() != qsizetype(sizeof lados) + qsizetype(lados[0]) * lados[1] * 4)
+        return {};
+    QImage imagem{int(lados[0]), int(lados[1]), QImage::Format_ARGB32_Premultiplied};
+    for (int y = 0; y < imagem.height(); ++y)
+        std::memcpy(imagem.scanLine(y), dados.constData() + sizeof lados + qsizetype(y) * imagem.width() * 4,
+                    size_t(imagem.width()) * 4);
     return imagem;
 }
 
 QString caminhoDe(const QString &nome)
 {
-    return QStringLiteral(":/%1.svg").arg(nome);
+    return QStringLiteral(":/%1.argb32").arg(nome);
 }
 
 // Each picture is rendered once, by whichever thread asks first; the others
@@ -91,7 +97,7 @@ QImage renderiza(const QString &nome)
 Antecipa::Antecipa()
 {
     QStringList nomes;
-    for (QDirIterator i(QStringLiteral(":/"), {QStringLiteral("*.svg")}, QDir::Files); i.hasNext();) {
+    for (QDirIterator i(QStringLiteral(":/"), {QStringLiteral("*.argb32")}, QDir::Files); i.hasNext();) {
         const QString nome = i.nextFileInfo().completeBaseName();
         if (!acervo().tomada(nome))
             nomes.append(nome);

@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-// Pictures embedded with the resource system (assets/*.svg).
+// Pictures embedded with the resource system (assets/*.svg, rendered into
+// raw pixels when the program is built).
 namespace imagens {
 
 // While it lives, the pictures not rendered yet are rendered on other threads,

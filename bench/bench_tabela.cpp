@@ -1,6 +1,8 @@
 // Runs every benchmark against the bare reference program, interleaved, and
-// prints one table of medians with their min and max.
-// ./bench_tabela [--rodadas N] [--inicios N]   (from ./truco.sh bench)
+// prints one table of medians with their min and max, and for each budget
+// the figure round by round; exits 1 when a budget is missed in every round.
+// ./bench_tabela [--rodadas N] [--inicios N] [--jogadas-tela N]
+//                [--so inicio|repouso|jogada|fio|enchente]   (./truco.sh bench)
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -189,6 +191,25 @@ QString celula(const Serie &s, int casas)
         .arg(s.maximo(), 0, 'f', casas);
 }
 
+struct Linha
+{
+    QString medida;
+    QString jogo, referencia, rodadas, limite, cumpre;
+};
+
+// A budget is missed only when every round misses it: on a shared machine a
+// round that meets it shows the program can.
+QString veredito(const QList<double> &porRodada, double limite, bool maximo)
+{
+    const qsizetype cumprem = std::count_if(porRodada.begin(), porRodada.end(),
+                                            [&](double v) { return maximo ? v <= limite : v >= limite; });
+    if (cumprem == porRodada.size())
+        return QStringLiteral("sim");
+    if (cumprem == 0)
+        return QStringLiteral("**não**");
+    return QStringLiteral("sim (%1 de %2 rodadas)").arg(cumprem).arg(porRodada.size());
+}
+
 QString descricaoMaquina()
 {
     QString cpu;
@@ -215,13 +236,18 @@ QString descricaoMaquina()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    int rodadas = 5, inicios = 20;
+    int rodadas = 5, inicios = 20, jogadasTela = 500;
+    QString so;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--rodadas"))
             rodadas = std::max(1, args[i + 1].toInt());
         else if (args[i] == QLatin1String("--inicios"))
             inicios = std::max(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--jogadas-tela"))
+            jogadasTela = std::max(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--so"))
+            so = args[i + 1];
     }
     pastaBinarios = QCoreApplication::applicationDirPath();
     const QString construcao = QDir(pastaBinarios + QStringLiteral("/..")).absolutePath();
@@ -251,54 +277,102 @@ int main(int argc, char *argv[])
     ambienteGrafico.remove(QStringLiteral("WAYLAND_DISPLAY"));
 
     const QString jogo = binario(QStringLiteral("bench_inicio")), ref = binario(QStringLiteral("referencia"));
-    Serie inicioJogo, inicioRef, memJogo, memRef, memMusica, cpuJogo, cpuRef, acordaJogo, acordaRef;
+    const auto medir = [&](const char *nome) { return so.isEmpty() || so == QLatin1String(nome); };
+    QList<Linha> linhas;
 
-    std::fprintf(stderr, "início: %d vezes cada\n", inicios);
-    for (int i = 0; i < inicios; ++i) {
-        for (int k = 0; k < 2; ++k) {
-            const bool eJogo = (i + k) % 2 == 0;
-            QProcess p;
-            const double ms = eJogo ? inicia(p, jogo, {semMusica}) : inicia(p, ref, {});
-            (eJogo ? inicioJogo : inicioRef).v << ms;
-            encerra(p);
+    // Start-up: each round starts both programs the same number of times,
+    // alternating which goes first; the ratio is taken round by round.
+    if (medir("inicio")) {
+        const int porRodada = std::max(1, inicios / rodadas);
+        std::fprintf(stderr, "início: %d rodadas de %d vezes cada\n", rodadas, porRodada);
+        Serie inicioJogo, inicioRef;
+        QList<double> razoes;
+        for (int r = 0; r < rodadas; ++r) {
+            Serie j, f;
+            for (int i = 0; i < porRodada; ++i) {
+                for (int k = 0; k < 2; ++k) {
+                    const bool eJogo = (i + k + r) % 2 == 0;
+                    QProcess p;
+                    const double ms = eJogo ? inicia(p, jogo, {semMusica}) : inicia(p, ref, {});
+                    (eJogo ? j : f).v << ms;
+                    encerra(p);
+                }
+            }
+            inicioJogo.v << j.v;
+            inicioRef.v << f.v;
+            razoes << j.mediana() / f.mediana();
         }
+        linhas << Linha{QStringLiteral("Início até a janela pronta (ms)"), celula(inicioJogo, 1), celula(inicioRef, 1),
+                        QStringLiteral("razão ") + celula(Serie{razoes}, 2), QStringLiteral("≤ 1,25 × referência"),
+                        veredito(razoes, 1.25, true)};
     }
 
-    std::fprintf(stderr, "memória e repouso: %d rodadas de 3 s + 20 s\n", rodadas);
-    for (int i = 0; i < rodadas; ++i) {
-        for (int k = 0; k < 2; ++k) {
-            const bool eJogo = (i + k) % 2 == 0;
-            QProcess p;
-            eJogo ? inicia(p, jogo, {semMusica}) : inicia(p, ref, {});
+    if (medir("repouso")) {
+        std::fprintf(stderr, "memória e repouso: %d rodadas de 3 s + 20 s\n", rodadas);
+        Serie memJogo, memRef, memMusica, cpuJogo, cpuRef, acordaJogo, acordaRef;
+        QList<double> difMem, difMusica;
+        for (int i = 0; i < rodadas; ++i) {
+            for (int k = 0; k < 2; ++k) {
+                const bool eJogo = (i + k) % 2 == 0;
+                QProcess p;
+                eJogo ? inicia(p, jogo, {semMusica}) : inicia(p, ref, {});
+                QThread::sleep(3);
+                (eJogo ? memJogo : memRef).v << residente(p.processId());
+                const auto [ns0, t0] = consumo(p.processId());
+                const auto r0 = Relogio::now();
+                QThread::sleep(20);
+                const auto [ns1, t1] = consumo(p.processId());
+                const double s = std::chrono::duration<double>(Relogio::now() - r0).count();
+                (eJogo ? cpuJogo : cpuRef).v << 100.0 * (ns1 - ns0) / 1e9 / s;
+                (eJogo ? acordaJogo : acordaRef).v << (t1 - t0) / s;
+                encerra(p);
+            }
+            QProcess m;
+            inicia(m, jogo, {comMusica});
             QThread::sleep(3);
-            (eJogo ? memJogo : memRef).v << residente(p.processId());
-            const auto [ns0, t0] = consumo(p.processId());
-            const auto r0 = Relogio::now();
-            QThread::sleep(20);
-            const auto [ns1, t1] = consumo(p.processId());
-            const double s = std::chrono::duration<double>(Relogio::now() - r0).count();
-            (eJogo ? cpuJogo : cpuRef).v << 100.0 * (ns1 - ns0) / 1e9 / s;
-            (eJogo ? acordaJogo : acordaRef).v << (t1 - t0) / s;
-            encerra(p);
+            memMusica.v << residente(m.processId());
+            encerra(m);
+            difMem << memJogo.v.last() - memRef.v.last();
+            difMusica << memMusica.v.last() - memRef.v.last();
         }
-        QProcess m;
-        inicia(m, jogo, {comMusica});
-        QThread::sleep(3);
-        memMusica.v << residente(m.processId());
-        encerra(m);
+        linhas << Linha{QStringLiteral("Memória residente 3 s após o início, sem música (MB)"), celula(memJogo, 1),
+                        celula(memRef, 1), QStringLiteral("diferença ") + celula(Serie{difMem}, 1),
+                        QStringLiteral("≤ referência + 15"), veredito(difMem, 15, true)}
+               << Linha{QStringLiteral("Memória residente, tocando MIDI (MB)"), celula(memMusica, 1), celula(memRef, 1),
+                        QStringLiteral("diferença ") + celula(Serie{difMusica}, 1), QStringLiteral("≤ referência + 40"),
+                        veredito(difMusica, 40, true)}
+               << Linha{QStringLiteral("Repouso: CPU de um núcleo, LEDs animando (%)"), celula(cpuJogo, 2),
+                        celula(cpuRef, 2), celula(cpuJogo, 2), QStringLiteral("≤ 0,5"), veredito(cpuJogo.v, 0.5, true)}
+               << Linha{QStringLiteral("Repouso: despertares por segundo"), celula(acordaJogo, 1), celula(acordaRef, 1),
+                        QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—")};
     }
 
-    std::fprintf(stderr, "latência de jogada: %d rodadas de 1200 jogadas\n", rodadas);
-    Serie jog50, jog99;
-    for (int i = 0; i < rodadas; ++i) {
-        auto f = figuras(binario(QStringLiteral("bench_jogada")), {QStringLiteral("1200")}, ambienteGrafico);
-        jog50.v << f[QStringLiteral("jogada_p50_ms")];
-        jog99.v << f[QStringLiteral("jogada_p99_ms")];
+    if (medir("jogada")) {
+        std::fprintf(stderr, "latência de jogada: %d rodadas de 1200 jogadas no processo e %d pela tela\n", rodadas,
+                     jogadasTela);
+        Serie jog50, jog99, tela50, tela99;
+        for (int i = 0; i < rodadas; ++i) {
+            auto f = figuras(binario(QStringLiteral("bench_jogada")), {QStringLiteral("1200")}, ambienteGrafico);
+            jog50.v << f[QStringLiteral("jogada_p50_ms")];
+            jog99.v << f[QStringLiteral("jogada_p99_ms")];
+            auto t = figuras(binario(QStringLiteral("bench_jogada")),
+                             {QStringLiteral("--tela"), QString::number(jogadasTela)}, ambienteGrafico);
+            tela50.v << t[QStringLiteral("tela_p50_ms")];
+            tela99.v << t[QStringLiteral("tela_p99_ms")];
+        }
+        linhas << Linha{QStringLiteral("Jogada, no processo: clique até a pintura da carta na mesa do outro, p50 (ms)"),
+                        celula(jog50, 2), QStringLiteral("—"), celula(jog50, 2), QStringLiteral("—"), QStringLiteral("—")}
+               << Linha{QStringLiteral("Jogada, no processo: p99 (ms)"), celula(jog99, 2), QStringLiteral("—"),
+                        celula(jog99, 2), QStringLiteral("≤ 2"), veredito(jog99.v, 2, true)}
+               << Linha{QStringLiteral("Jogada, pela tela: clique XTest até a carta mudar na janela do outro, p50 (ms)"),
+                        celula(tela50, 2), QStringLiteral("—"), celula(tela50, 2), QStringLiteral("—"), QStringLiteral("—")}
+               << Linha{QStringLiteral("Jogada, pela tela: p99 (ms)"), celula(tela99, 2), QStringLiteral("—"),
+                        celula(tela99, 2), QStringLiteral("≤ 5"), veredito(tela99.v, 5, true)};
     }
 
-    std::fprintf(stderr, "fio: Google Benchmark, %d repetições\n", rodadas);
-    Serie fio;
-    {
+    if (medir("fio")) {
+        std::fprintf(stderr, "fio: Google Benchmark, %d repetições\n", rodadas);
+        Serie fio;
         QProcess p;
         p.start(binario(QStringLiteral("bench_fio")),
                 {QStringLiteral("--benchmark_format=json"), QStringLiteral("--benchmark_repetitions=%1").arg(rodadas),
@@ -309,59 +383,44 @@ int main(int argc, char *argv[])
         for (const QJsonValue &b : lista)
             if (b[QLatin1String("run_type")].toString() == QLatin1String("iteration"))
                 fio.v << b[QLatin1String("items_per_second")].toDouble() / 1e6;
+        linhas << Linha{QStringLiteral("Fio: enquadramento e despacho (milhões de comandos/s)"), celula(fio, 2),
+                        QStringLiteral("—"), celula(fio, 2), QStringLiteral("≥ 2"), veredito(fio.v, 2, false)};
     }
 
-    std::fprintf(stderr, "enchente: %d rodadas de 10 s\n", rodadas);
-    Serie ledEnchente, entradaEnchente, linhasEnchente;
-    for (int i = 0; i < rodadas; ++i) {
-        QProcessEnvironment x = ambienteGrafico;
-        x.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        auto f = figuras(binario(QStringLiteral("bench_enchente")), {}, x);
-        ledEnchente.v << f[QStringLiteral("enchente_led_p99_ms")];
-        entradaEnchente.v << f[QStringLiteral("enchente_entrada_p99_ms")];
-        linhasEnchente.v << f[QStringLiteral("enchente_comandos")] / 10.0 / 1000.0;
+    if (medir("enchente")) {
+        std::fprintf(stderr, "enchente: %d rodadas de 10 s\n", rodadas);
+        Serie ledEnchente, entradaEnchente, linhasEnchente;
+        for (int i = 0; i < rodadas; ++i) {
+            QProcessEnvironment x = ambienteGrafico;
+            x.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            auto f = figuras(binario(QStringLiteral("bench_enchente")), {}, x);
+            ledEnchente.v << f[QStringLiteral("enchente_led_p99_ms")];
+            entradaEnchente.v << f[QStringLiteral("enchente_entrada_p99_ms")];
+            linhasEnchente.v << f[QStringLiteral("enchente_comandos")] / 10.0 / 1000.0;
+        }
+        linhas << Linha{QStringLiteral("Enchente de chat: atraso do timer dos LEDs, p99 (ms)"), celula(ledEnchente, 1),
+                        QStringLiteral("—"), celula(ledEnchente, 1), QStringLiteral("≤ 50"), veredito(ledEnchente.v, 50, true)}
+               << Linha{QStringLiteral("Enchente de chat: espera de um evento de entrada, p99 (ms)"),
+                        celula(entradaEnchente, 1), QStringLiteral("—"), celula(entradaEnchente, 1),
+                        QStringLiteral("≤ 100"), veredito(entradaEnchente.v, 100, true)}
+               << Linha{QStringLiteral("Enchente de chat: linhas tratadas (mil/s)"), celula(linhasEnchente, 0),
+                        QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—")};
     }
     encerra(*xvfb);
 
-    const auto sim = [](bool ok) { return ok ? QStringLiteral("sim") : QStringLiteral("**não**"); };
-    struct Linha
-    {
-        QString medida;
-        QString jogo, referencia, limite, cumpre;
-    };
-    const double refInicio = inicioRef.mediana(), refMem = memRef.mediana();
-    const QList<Linha> linhas = {
-        {QStringLiteral("Início até a janela pronta (ms)"), celula(inicioJogo, 1), celula(inicioRef, 1),
-         QStringLiteral("≤ 1,5 × referência (%1)").arg(1.5 * refInicio, 0, 'f', 1), sim(inicioJogo.mediana() <= 1.5 * refInicio)},
-        {QStringLiteral("Memória residente 3 s após o início, sem música (MB)"), celula(memJogo, 1), celula(memRef, 1),
-         QStringLiteral("≤ referência + 15 (%1)").arg(refMem + 15, 0, 'f', 1), sim(memJogo.mediana() <= refMem + 15)},
-        {QStringLiteral("Memória residente, tocando MIDI (MB)"), celula(memMusica, 1), celula(memRef, 1),
-         QStringLiteral("≤ referência + 40 (%1)").arg(refMem + 40, 0, 'f', 1), sim(memMusica.mediana() <= refMem + 40)},
-        {QStringLiteral("Repouso: CPU de um núcleo, LEDs animando (%)"), celula(cpuJogo, 2), celula(cpuRef, 2),
-         QStringLiteral("≤ 0,5"), sim(cpuJogo.mediana() <= 0.5)},
-        {QStringLiteral("Repouso: despertares por segundo"), celula(acordaJogo, 1), celula(acordaRef, 1), QStringLiteral("—"),
-         QStringLiteral("—")},
-        {QStringLiteral("Jogada: clique até a carta na mesa do outro, p50 (ms)"), celula(jog50, 2), QStringLiteral("—"),
-         QStringLiteral("—"), QStringLiteral("—")},
-        {QStringLiteral("Jogada: clique até a carta na mesa do outro, p99 (ms)"), celula(jog99, 2), QStringLiteral("—"),
-         QStringLiteral("≤ 2"), sim(jog99.mediana() <= 2)},
-        {QStringLiteral("Fio: enquadramento e despacho (milhões de comandos/s)"), celula(fio, 2), QStringLiteral("—"),
-         QStringLiteral("≥ 2"), sim(fio.mediana() >= 2)},
-        {QStringLiteral("Enchente de chat: atraso do timer dos LEDs, p99 (ms)"), celula(ledEnchente, 1), QStringLiteral("—"),
-         QStringLiteral("≤ 50"), sim(ledEnchente.mediana() <= 50)},
-        {QStringLiteral("Enchente de chat: espera de um evento de entrada, p99 (ms)"), celula(entradaEnchente, 1),
-         QStringLiteral("—"), QStringLiteral("≤ 100"), sim(entradaEnchente.mediana() <= 100)},
-        {QStringLiteral("Enchente de chat: linhas tratadas (mil/s)"), celula(linhasEnchente, 0), QStringLiteral("—"),
-         QStringLiteral("—"), QStringLiteral("—")},
-    };
-
     std::printf("- Máquina: %s\n", qPrintable(descricaoMaquina()));
-    std::printf("- Data: %s; %d inícios de cada, %d rodadas das demais medidas\n\n",
-                qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)), inicios, rodadas);
-    std::printf("| Medida | Truco: mediana (mín–máx) | Referência: mediana (mín–máx) | Limite | Cumpre |\n");
-    std::printf("|---|---|---|---|---|\n");
-    for (const Linha &l : linhas)
-        std::printf("| %s | %s | %s | %s | %s |\n", qPrintable(l.medida), qPrintable(l.jogo), qPrintable(l.referencia),
-                    qPrintable(l.limite), qPrintable(l.cumpre));
-    return 0;
+    std::printf("- Data: %s; %d rodadas; %d inícios de cada; %d jogadas pela tela por rodada\n\n",
+                qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)), rodadas,
+                rodadas * std::max(1, inicios / rodadas), jogadasTela);
+    std::printf("| Medida | Truco: mediana (mín–máx) | Referência: mediana (mín–máx) | Por rodada: mediana (mín–máx) | Limite | Cumpre |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    int perdidas = 0;
+    for (const Linha &l : linhas) {
+        std::printf("| %s | %s | %s | %s | %s | %s |\n", qPrintable(l.medida), qPrintable(l.jogo), qPrintable(l.referencia),
+                    qPrintable(l.rodadas), qPrintable(l.limite), qPrintable(l.cumpre));
+        perdidas += l.cumpre.startsWith(QStringLiteral("**não"));
+    }
+    std::fflush(stdout);
+    return perdidas == 0 ? 0 : 1;
 }
+

@@ -127,9 +127,18 @@ void TfrmPrincipal::jogaOponente(int slot, bool encoberta, const QString &nome)
 void TfrmPrincipal::JogaCarta(const QString &carta, const QString &jogador, bool proprio)
 {
     mostraCarta(slotMesa(FPartida.rodada(), FPartida.jogada()), carta);
+    mostraJaSeAlheia(proprio);
     (FPartida.jogada() == 1 ? lblCarta1 : lblCarta2)->setText(jogador);
     FPartida.poeCarta(carta, jogador, proprio);
     CalcPosicao();
+}
+
+// The opponent's card reaches the screen before the rest of what its
+// arrival changes (the turn, the buttons) is repainted.
+void TfrmPrincipal::mostraJaSeAlheia(bool proprio)
+{
+    if (TImage *slot = slotMesa(FPartida.rodada(), FPartida.jogada()); slot && !proprio)
+        slot->repaint();
 }
 
 void TfrmPrincipal::EncobreCarta(const QString &jogador, bool proprio)
@@ -137,6 +146,7 @@ void TfrmPrincipal::EncobreCarta(const QString &jogador, bool proprio)
     TImage *slot = slotMesa(FPartida.rodada(), FPartida.jogada());
     slot->setPicture(opCarta1->picture());
     slot->setDetalhe(cartas::nomeFalado(cartas::NomeEncobre));
+    mostraJaSeAlheia(proprio);
     FPartida.poeCarta(cartas::NomeEncobre, jogador, proprio);
     CalcPosicao();
 }

@@ -22,15 +22,21 @@ const TImage *imagemDe(const TfrmPrincipal &f, leds::Figura a)
 
 // Later assignments to one LED win; an LED that already shows its final
 // picture is left alone, so a tick that changes nothing repaints nothing.
+// The LEDs that changed are painted and sent to the screen at once, one
+// column at a time.
 void TfrmPrincipal::pintaColuna(const std::array<TImage *, 12> &coluna)
 {
     std::array<const TImage *, leds::TotalLeds> final{};
     for (const leds::Atribuicao &a : leds::pinta(FLedFase, FLedPasso))
         final[a.led - 1] = imagemDe(*this, a.figura);
+    QList<TImage *> mudaram;
     for (int i = 0; i < leds::TotalLeds; ++i) {
-        if (final[i] && coluna[i]->picture().cacheKey() != final[i]->picture().cacheKey())
-            coluna[i]->setPicture(final[i]->picture());
+        if (final[i] && coluna[i]->picture().cacheKey() != final[i]->picture().cacheKey()) {
+            coluna[i]->trocaPicture(final[i]->picture());
+            mudaram << coluna[i];
+        }
     }
+    pintaJa(mudaram);
 }
 
 void TfrmPrincipal::tmAnimaTimer()

@@ -1,13 +1,12 @@
 #pragma once
 // The board's timer. Its interval is a request: the timer really fires at
-// this platform's granularity. Every step of the LEDs is a repaint, and a
-// repaint costs about the same whatever it paints, so the granularity sets
-// what an idle board costs: at 70 ms it stays under half a percent of a core
-// (close to the 55 ms tick of the desktops this game was first played on).
+// this platform's granularity, the 55 ms tick of the desktops this game was
+// first played on. Every LED step wakes the program and paints, so the
+// granularity sets what an idle board costs.
 
 #include <QTimer>
 
-inline constexpr int GranularidadeTimer = 70;   // ms
+inline constexpr int GranularidadeTimer = 55;   // ms
 
 // A requested interval rounded up to a whole number of granularity steps.
 int intervaloReal(int pedido);

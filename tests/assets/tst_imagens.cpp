@@ -40,12 +40,12 @@ private slots:
     void nomeDesconhecido();
 };
 
-// Taken while the helper threads still render them, the pictures are those
-// the main thread renders. First, while nothing is rendered yet.
+// Taken while the helper threads still load them, the pictures are their SVG
+// sources rendered at their own size. First, while nothing is loaded yet.
 void TstImagens::antecipadas()
 {
     QStringList nomes;
-    for (QDirIterator i(QStringLiteral(":/"), {QStringLiteral("*.svg")}, QDir::Files); i.hasNext();)
+    for (QDirIterator i(QStringLiteral(":/"), {QStringLiteral("*.argb32")}, QDir::Files); i.hasNext();)
         nomes << i.nextFileInfo().completeBaseName();
     QVERIFY(nomes.contains(QStringLiteral("splash")));
     QList<QImage> tomadas;
@@ -56,7 +56,8 @@ void TstImagens::antecipadas()
             tomadas.prepend(imagens::carrega(*n).toImage());
     }
     for (int i = 0; i < nomes.size(); ++i) {
-        QSvgRenderer svg(QStringLiteral(":/%1.svg").arg(nomes[i]));
+        QSvgRenderer svg(QStringLiteral(TRUCO_FONTES_IMAGENS "/%1.svg").arg(nomes[i]));
+        QVERIFY2(svg.isValid(), qPrintable(nomes[i]));
         QImage propria(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
         propria.fill(Qt::transparent);
         QPainter pintor(&propria);

@@ -1,12 +1,14 @@
 // The LED handlers on the board: the left column advances, the right one
 // follows the same state, intervals change on both timers, idle ticks paint
-// nothing, and a modal dialog does not stop the show.
+// nothing, a step paints only what changed, and a modal dialog does not stop
+// the show.
 #include "apoio/espia.h"
 #include "apoio/pasta.h"
 #include "app/controles.h"
 #include "app/programa.h"
 
 #include <QDialog>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -158,10 +160,66 @@ private slots:
         f->tmAnimaTimer();   // LED 1 := red-off, which it already shows
         QTest::qWait(50);
         QCOMPARE(conta.total, 0);
-        e.ledFase() = 1;
-        e.ledPasso() = 1;
-        f->tmAnimaTimer();
-        QTRY_VERIFY(conta.total > 0);
+    }
+
+    // A step paints the LEDs that changed straight to the window, before the
+    // tick returns, and nothing else: no paint event of the board or of any
+    // LED, no pixel outside the changed LEDs.
+    void passoPintaSoOQueMudou_data()
+    {
+        QTest::addColumn<int>("fase");
+        QTest::addColumn<int>("passo");
+        QTest::addColumn<bool>("direita");
+        QTest::addColumn<QList<int>>("mudam");
+        QTest::newRow("running light, left") << 1 << 2 << false << QList<int>{1, 2};
+        QTest::newRow("running light, right") << 3 << 9 << true << QList<int>{8, 9};
+        QTest::newRow("filling, ends") << 5 << 3 << false << QList<int>{1, 2, 11, 12};
+        QTest::newRow("clearing, middle") << 6 << 3 << true << QList<int>{5, 6, 7, 8};
+    }
+    void passoPintaSoOQueMudou()
+    {
+        QFETCH(int, fase);
+        QFETCH(int, passo);
+        QFETCH(bool, direita);
+        QFETCH(QList<int>, mudam);
+        para();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        const std::array<TImage *, 12> &coluna = direita ? f->LedD : f->Led;
+        EspiaPrincipal e{*f};
+        // The state before: every LED of the column in the picture it must
+        // change from, painted through the usual repaints.
+        for (int led : mudam) {
+            const QPixmap outra = led <= 4 ? f->ImLed2on->picture() : f->imLed1On->picture();
+            coluna[led - 1]->setPicture(outra);
+        }
+        QTest::qWait(60);
+        ContaPinturas conta;
+        for (QWidget *w : f->AreaCliente->findChildren<QWidget *>())
+            w->installEventFilter(&conta);
+        f->AreaCliente->installEventFilter(&conta);
+        const QImage antes = f->screen()->grabWindow(f->winId()).toImage();
+        e.ledFase() = fase;
+        e.ledPasso() = passo;
+        direita ? f->tmAnima2Timer() : f->tmAnimaTimer();
+        const QImage depois = f->screen()->grabWindow(f->winId()).toImage();
+        QCOMPARE(conta.total, 0);
+        QCOMPARE(depois.size(), antes.size());
+        QRegion leds;
+        for (int led : mudam)
+            leds += QRect(coluna[led - 1]->mapTo(f, QPoint()), QSize(16, 16));
+        QRegion mudou;
+        for (int y = 0; y < antes.height(); ++y)
+            for (int x = 0; x < antes.width(); ++x)
+                if (antes.pixel(x, y) != depois.pixel(x, y))
+                    mudou += QRect(x, y, 1, 1);
+        QVERIFY(!mudou.isEmpty());
+        QVERIFY2((mudou - leds).isEmpty(), "pixels outside the changed LEDs");
+        for (int led : mudam)
+            QVERIFY2(mudou.intersects(QRect(coluna[led - 1]->mapTo(f, QPoint()), QSize(16, 16))), qPrintable(QString::number(led)));
+        // What a later repaint of the board shows is what was painted.
+        QCOMPARE(f->grab().toImage().copy(leds.boundingRect()).convertToFormat(QImage::Format_RGB32),
+                 depois.copy(leds.boundingRect()).convertToFormat(QImage::Format_RGB32));
     }
 
     void dialogoModalNaoPara()
