@@ -153,6 +153,12 @@ void TfrmPrincipal::criaControles()
                             this);
     Client = FConexao->cliente();
     Servidor = FConexao->servidor();
+    FRetomada = new TRetomada(*FConexao, this);
+    FRetomada->defineOferece(FAmbiente.extensoes);
+    if (FAmbiente.prazoRetomadaMs > 0) {
+        FRetomada->definePrazo(FAmbiente.prazoRetomadaMs);
+        FRetomada->defineRediscagem(std::min(1000, FAmbiente.prazoRetomadaMs / 10), 10000);
+    }
 
     posicionaFaixas();
 }
@@ -553,6 +559,8 @@ bool TfrmPrincipal::event(QEvent *e)
 
 void TfrmPrincipal::closeEvent(QCloseEvent *e)
 {
+    // The peer resets at once rather than waiting for us.
+    FRetomada->encerra();
     FormClose();
     e->accept();
     emit fechada();
@@ -566,6 +574,7 @@ void TfrmPrincipal::FormClose()
 
 void TfrmPrincipal::Fechar1Click()
 {
+    FRetomada->encerra();
     fechaServidor();
     fechaCliente();
     close();

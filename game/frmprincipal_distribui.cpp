@@ -67,6 +67,8 @@ void TfrmPrincipal::btnNovoJogoClick()
         lblPontos1->setText(QStringLiteral("00"));
         lblPontos2->setText(QStringLiteral("00"));
     }
+    if (FPartida.placar() == std::array<int, Equipes>{})
+        FRetomada->novaPartida();
     CarregaCartas();
     comecaMao();
     SorteaCartas();

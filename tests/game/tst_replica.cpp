@@ -197,12 +197,14 @@ private slots:
     }
 
     // A hand with the full ladder, cut after its k-th command for every k, by
-    // either side; the survivors land in their idle rows and play on.
+    // either side, with a client that speaks only the design's protocol: the
+    // survivors land in their idle rows at once and play on.
     void quedas()
     {
         Corte corte;
         QVERIFY(corte.inicia(0, 0));
-        Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), corte.servidor.serverPort());
+        Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), corte.servidor.serverPort(),
+                  [](Ambiente &a, bool servidor) { a.extensoes = servidor; });
         p.paraSeCair = true;
         tornaServidor(p.s);
 
