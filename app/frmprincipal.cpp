@@ -149,10 +149,10 @@ void TfrmPrincipal::criaControles()
     MidList->setObjectName(QStringLiteral("MidList"));
     MidList->setMask(QStringLiteral("*.Mid"));
 
-    Client = new QTcpSocket(this);
-    Client->setObjectName(QStringLiteral("Client"));
-    Servidor = new QTcpServer(this);
-    Servidor->setObjectName(QStringLiteral("Servidor"));
+    FConexao = new TConexao(*this, [this] { return papelServidor() ? protocolo::Papel::Servidor : protocolo::Papel::Cliente; },
+                            this);
+    Client = FConexao->cliente();
+    Servidor = FConexao->servidor();
 
     posicionaFaixas();
 }
@@ -522,7 +522,7 @@ void TfrmPrincipal::ligaSinais()
 
 void TfrmPrincipal::FormCreate()
 {
-    FIdentificado = false;
+    FConexao->defineIdentificado(false);
     btnDesconectar->setEnabled(false);
     SB->setTexto(1, QStringLiteral("Cliente"));
     FAleatorio.seed(quint32(QDateTime::currentMSecsSinceEpoch()));

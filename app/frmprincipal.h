@@ -1,12 +1,14 @@
 #pragma once
-// The game board. It owns the whole game state; its members are defined in one
+// The game board: a view over its match object (game/partida.h), which keeps
+// the game state and checks the peer's moves. Its members are defined in one
 // file per concern: layout and life cycle (app/), cards and turn lock (game/),
 // connection, protocol and chat (net/), decorations and media (media/).
 
 #include "app/ambiente.h"
-#include "game/cartas.h"
-#include "game/regras.h"
+#include "app/preferencias.h"
+#include "game/partida.h"
 #include "media/temporizador.h"
+#include "net/conexao.h"
 #include "net/protocolo.h"
 
 #include <QAction>
@@ -44,13 +46,6 @@ class TfrmCorta;
 class TfrmSobre;
 class TfrmTruco;
 
-struct TJogadaMesa
-{
-    QString Carta;         // "Encobre" for a card played face down
-    QString Jogador;       // nickname, kept whole
-    bool Proprio = false;  // put down by this copy's player
-};
-
 // A list of same-sized images, addressed by index.
 struct TImageList
 {
@@ -59,21 +54,10 @@ struct TImageList
     QPixmap imagem(int indice) const { return imagens.value(indice); }
 };
 
-// One received command, or a connection event, waiting its turn.
-struct TarefaRede
-{
-    std::function<void()> acao;        // a connection event; empty for a command
-    QByteArray comando;
-    protocolo::Papel papel = protocolo::Papel::Cliente;
-    quint64 geracao = 0;               // the connection it was read for
-    quint64 leitura = 0;
-};
-
-class TfrmPrincipal : public QMainWindow
+class TfrmPrincipal : public QMainWindow, private TReceptor
 {
     Q_OBJECT
     friend struct EspiaPrincipal;
-    friend class TfrmConfigura;   // loads and saves the settings fields
 
 public:
     static inline const QString Titulo = QStringLiteral("Vortexa91 - by [KoRVaX] ( Versão 0.01a )");
@@ -155,6 +139,13 @@ public:
 
     // Auxiliary dialogs (dialogs/)
     void PreferenciaClick();
+    // The Preferences dialog's values: what the board uses now, and the music files.
+    Preferencias preferencias() const;
+    QStringList musicasDisponiveis() const;
+    // A peer is identified: new settings would clear its game.
+    bool partidaEmAndamento() const { return FConexao->identificado(); }
+    // Writes the edited values and runs the set-up again; false before the first set-up.
+    bool aplicaPreferencias(const Preferencias &p);
     void ComoJogar1Click();
     void Sobre1Click();
 
@@ -241,17 +232,15 @@ private:
     bool teclaDaMesa(const QKeyEvent *tecla);
     void comecaMao();
     void zeraFlagsDaMao();
-    bool cartaDoBaralho(const QString &nome) const;
+    void lePlacarDaMesa();
     void mostraCarta(TImage *imagem, const QString &carta);
     void mostraMaoPropria();
     void enviaDistribuicao();
     TImage *slotMesa(int rodada, int jogada) const;
     QLabel *linhaRodada(int rodada) const;
     QString legenda(regras::Lado lado) const;
-    regras::Nivel nivel() const;
-    void marcaNivel(regras::Nivel n);
     void jogaPropria(int slot);
-    void jogaOponente(int slot, bool encoberta);
+    void jogaOponente(int slot, bool encoberta, const QString &nome = {});
     void mostraJaSeAlheia(bool proprio);
     void recebeZeraPlacar();
     void recebeCortaBaralho();
@@ -272,21 +261,17 @@ private:
     bool escutaServidor();
     void fechaCliente();
     bool papelServidor() const;
-    QTcpSocket *conexaoServidor() const;
     void resetaMesa(const QString &estado);
     void enviaIdentificacao(QTcpSocket *socket);
-    void leCliente(bool aindaQueCheia);
-    void leServidor(bool aindaQueCheia);
-    void agendaLote(protocolo::Papel papel, QList<QByteArray> lote);
-    void enfileiraAcao(std::function<void()> acao);
-    void agendaFila();
-    void drenaFila();
-    void executaComando(const TarefaRede &t);
-    void mostraChatPendente();
-    void aceitaConexao(QTcpSocket *s);
-    bool conexaoTerminou(QTcpSocket *s);
     void silenciaSockets();
     void anulaConexao();
+    // The connection's commands, handed out a slice at a time.
+    void recebeComando(protocolo::Papel papel, const QByteArray &comando) override;
+    void falhou(const QString &mensagem) override;
+    void antesDeEvento() override;
+    void depoisDeComando() override;
+    void fimDeFatia() override;
+    void mostraChatPendente();
     void despachaComando(protocolo::Papel papel, const QString &comando);
     void passosIdentificacao();
     void recebeApelido(const QString &apelido);
@@ -304,30 +289,11 @@ private:
     bool FAtivado = false;
     QRandomGenerator FAleatorio;               // deals and the random music choice
 
-    // Game state
+    // The match: deal, tricks, ladder and scores.
+    TPartida FPartida;
     QString FApelidoOponente;
-    bool FAmarrou = false;
     qint32 FLedFase = 1;
     qint32 FLedPasso = 0;
-    bool FIdentificado = false;
-    bool FJoguei = false;
-    bool FCorteLocal = false;
-    bool FEncobrir = false;
-    bool FTruco = false;
-    bool FSeis = false;
-    bool FNove = false;
-    bool FDoze = false;
-    bool FTrucando = false;
-    bool FJaTrucou = false;
-    bool FCorreu = false;
-    cartas::TabelaNomes FNomeCarta;
-    cartas::TabelaValores FValorCarta{};
-    std::array<QString, 4> FMinhasCartas;      // slots 1..3
-    std::array<QString, 4> FCartasOponente;    // slots 1..3
-    QString FTombo;
-    qint32 FJogada = 1;
-    qint32 FRodada = 1;
-    std::array<TJogadaMesa, 3> FMesa;          // [1] first card, [2] second
     std::unique_ptr<TIniFile> FIni;
     qint32 FPersonagem = 1;
     qint32 FBaralho = 1;
@@ -337,32 +303,10 @@ private:
     QString FPastaPrograma;
     bool FSom = true;
 
-    // Results held apart from their captions, so that no nickname reads as a tie.
-    std::array<regras::Lado, 3> FVazas{};
-    regras::Lado FResultadoMao = regras::Lado::Nenhum;
-    std::array<bool, 4> FOponenteJogou{};     // slots 1..3 the opponent has put down
-    bool FMaoEmJogo = false;                  // dealt and not decided yet
-    bool FAguardandoCorte = false;            // server: the client was asked to cut
-    quint8 FCartasRecebidas = 0;              // client: own slots 1..3 dealt since the last turned card, as bits
     bool FCaixaDoPeer = false;                // an error box raised by the peer's input is open
-    // Turn messages still to come for tricks this copy took with the second
-    // card; they answer nothing and are dropped, even after the next hand start.
-    int FSuaVezAtrasadas = 0;
-    // Bumped by every reset: work begun for an earlier connection is dropped.
-    quint64 FGeracaoConexao = 0;
-    // Bumped at every hand start, hand end and reset: a dialog's late answer is dropped.
-    quint64 FGeracaoMao = 0;
-
-    // Network plumbing: bytes are framed in the read slot; commands and
-    // connection events wait in one queue, in arrival order, drained in slices.
-    std::deque<TarefaRede> FFila;
-    bool FFilaAgendada = false;                // a slice is posted
-    quint64 FLeituras = 0;                     // numbers each read, so that a failure ends its own read only
+    // The connection: sockets, framing, the queue and its slices, identification, generations.
+    TConexao *FConexao = nullptr;
     QStringList FChatPendente;                 // chat handled in this slice, shown at once
-    protocolo::Enquadrador FEnquadradorCliente;
-    QHash<QTcpSocket *, protocolo::Enquadrador> FEnquadradores;
-    QList<QTcpSocket *> FConexoes;             // the server's client connections, accepted order
-    quint64 FGeracaoCliente = 0;               // bumped whenever this copy drops its client connection
     bool FEscutaLocal = false;                 // the next listen is for the robot: 127.0.0.1, any free port
     QPointer<QObject> FRobo;                   // the computer opponent, while it plays
     Anuncio *FAnuncio = nullptr;               // what to give a friend far away, while serving

@@ -42,16 +42,14 @@ void TfrmPrincipal::FormActivate()
     }
 
     TravaJogo(true);
-    FCorteLocal = false;
-    FEncobrir = false;
-    FCorreu = false;
+    FPartida.reinicia();
     marcaLabel(lblEncobre, false);
     MostraFoto(quint32(FPersonagem), 1);
     CarregaCartas();
 
     SB->setTexto(2, QStringLiteral("Verificando Baralho..."));
     for (int i = 1; i <= cartas::TotalCartas; ++i) {
-        if (!QFileInfo::exists(FPastaPrograma + QStringLiteral("Cartas/") + cartas::arquivoCarta(FNomeCarta[i]))) {
+        if (!QFileInfo::exists(FPastaPrograma + QStringLiteral("Cartas/") + cartas::arquivoCarta(FPartida.nomes()[i]))) {
             if (FAmbiente.bipe)
                 FAmbiente.bipe();
             QMessageBox::information(this, TituloAplicacao,

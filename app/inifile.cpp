@@ -1,6 +1,6 @@
 #include "app/inifile.h"
 
-#include "app/texto1252.h"
+#include "text/texto1252.h"
 
 #include <QByteArrayView>
 #include <QDir>

@@ -3,17 +3,48 @@
 #include "app/inifile.h"
 #include "net/protocolo.h"
 
+namespace {
+// The settings' keys, named here only.
+const QString Secao = QString::fromLatin1(SecaoTruco);
+const QString ChavePersonagem = QStringLiteral("Personagem");
+const QString ChaveBaralho = QStringLiteral("Baralho");
+const QString ChaveApelido = QStringLiteral("Apelido");
+const QString ChaveMusica = QStringLiteral("Musica");
+const QString ChaveSom = QStringLiteral("Som");
+const QString ChaveAbrePorta = QStringLiteral("AbrePorta");
+} // namespace
+
 Preferencias lePreferencias(const TIniFile &ini, const QString &apelidoAtual)
 {
-    const QString secao = QString::fromLatin1(SecaoTruco);
     Preferencias p;
-    p.personagem = ini.ReadInteger(secao, QStringLiteral("Personagem"), 1);
-    p.baralho = ini.ReadInteger(secao, QStringLiteral("Baralho"), 1);
-    p.apelido = ini.ReadString(secao, QStringLiteral("Apelido"), apelidoAtual);
-    p.musica = ini.ReadString(secao, QStringLiteral("Musica"), QStringLiteral("<Nenhuma>"));
-    p.som = ini.ReadBool(secao, QStringLiteral("Som"), true);
-    p.abrePorta = ini.ReadBool(secao, QStringLiteral("AbrePorta"), true);
+    p.personagem = ini.ReadInteger(Secao, ChavePersonagem, 1);
+    p.baralho = ini.ReadInteger(Secao, ChaveBaralho, 1);
+    p.apelido = ini.ReadString(Secao, ChaveApelido, apelidoAtual);
+    p.musica = ini.ReadString(Secao, ChaveMusica, QStringLiteral("<Nenhuma>"));
+    p.som = ini.ReadBool(Secao, ChaveSom, true);
+    p.abrePorta = ini.ReadBool(Secao, ChaveAbrePorta, true);
     return p;
+}
+
+void gravaPersonagem(TIniFile &ini, int personagem)
+{
+    ini.WriteInteger(Secao, ChavePersonagem, personagem);
+}
+
+void gravaSom(TIniFile &ini, bool som)
+{
+    ini.WriteBool(Secao, ChaveSom, som);
+}
+
+void gravaEdicao(TIniFile &ini, const Preferencias &p, const Preferencias &atuais)
+{
+    ini.WriteInteger(Secao, ChavePersonagem, p.personagem);
+    ini.WriteInteger(Secao, ChaveBaralho, p.baralho);
+    ini.WriteString(Secao, ChaveApelido, p.apelido);
+    ini.WriteString(Secao, ChaveMusica, p.musica);
+    // Only a change is written: the file of a user who never touched it keeps its four keys.
+    if (p.abrePorta != atuais.abrePorta)
+        ini.WriteBool(Secao, ChaveAbrePorta, p.abrePorta);
 }
 
 void corrigePreferencias(Preferencias &p)

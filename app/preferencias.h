@@ -23,3 +23,10 @@ Preferencias lePreferencias(const TIniFile &ini, const QString &apelidoAtual);
 
 // Out-of-range values are fixed in memory only; the file is never corrected.
 void corrigePreferencias(Preferencias &p);
+
+// Writers of single keys: the portrait arrows, the music button, and the
+// Preferences dialog's values, in the order the dialog saves them (the
+// router choice only when it differs from `atuais`).
+void gravaPersonagem(TIniFile &ini, int personagem);
+void gravaSom(TIniFile &ini, bool som);
+void gravaEdicao(TIniFile &ini, const Preferencias &p, const Preferencias &atuais);

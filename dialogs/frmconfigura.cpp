@@ -3,11 +3,9 @@
 #include "app/controles.h"
 #include "app/erros.h"
 #include "app/frmprincipal.h"
-#include "app/inifile.h"
 #include "app/preferencias.h"
 #include "dialogs/botaoglifo.h"
 #include "dialogs/listamusicas.h"
-#include "media/listaarquivos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,15 +139,16 @@ void TfrmConfigura::showEvent(QShowEvent *e)
 
 void TfrmConfigura::FormActivate()
 {
-    const listamusicas::Lista musicas = listamusicas::monta(FPrincipal->MidList->Items(), FPrincipal->FMusica);
+    const Preferencias atuais = FPrincipal->preferencias();
+    const listamusicas::Lista musicas = listamusicas::monta(FPrincipal->musicasDisponiveis(), atuais.musica);
     cbMusica->clear();
     cbMusica->addItems(musicas.itens);
     cbMusica->setCurrentIndex(musicas.selecionado);
 
-    UDFoto->setPosition(FPrincipal->FPersonagem);
-    UDBaralho->setPosition(FPrincipal->FBaralho);
-    txtApelido->setText(FPrincipal->FApelido);
-    chkAbrePorta->setChecked(FPrincipal->FAbrePorta);
+    UDFoto->setPosition(atuais.personagem);
+    UDBaralho->setPosition(atuais.baralho);
+    txtApelido->setText(atuais.apelido);
+    chkAbrePorta->setChecked(atuais.abrePorta);
 
     UDFotoClick();
     UDBaralhoClick();
@@ -174,7 +173,7 @@ void TfrmConfigura::btnOKClick()
     }
     // The set-up would clear a running game and the peer would never learn
     // the new nickname or portrait: nothing is saved while connected.
-    if (FPrincipal->FIdentificado) {
+    if (FPrincipal->partidaEmAndamento()) {
         QMessageBox::information(this, TituloAplicacao, PartidaEmAndamento);
         return;
     }
@@ -183,20 +182,14 @@ void TfrmConfigura::btnOKClick()
 
 void TfrmConfigura::salva()
 {
-    TIniFile *ini = FPrincipal->FIni.get();
-    if (!ini)
-        return;   // the board's set-up has not run yet
-    const QString secao = QString::fromLatin1(SecaoTruco);
-    ini->WriteInteger(secao, QStringLiteral("Personagem"), UDFoto->position());
-    ini->WriteInteger(secao, QStringLiteral("Baralho"), UDBaralho->position());
-    ini->WriteString(secao, QStringLiteral("Apelido"), txtApelido->text());
-    ini->WriteString(secao, QStringLiteral("Musica"), cbMusica->currentText());
-    // Only a change is written: the file of a user who never touched it keeps its four keys.
-    if (chkAbrePorta->isChecked() != FPrincipal->FAbrePorta)
-        ini->WriteBool(secao, QStringLiteral("AbrePorta"), chkAbrePorta->isChecked());
-    FPrincipal->FIni.reset();
-    FPrincipal->FormActivate();
-    accept();
+    Preferencias editadas = FPrincipal->preferencias();
+    editadas.personagem = UDFoto->position();
+    editadas.baralho = UDBaralho->position();
+    editadas.apelido = txtApelido->text();
+    editadas.musica = cbMusica->currentText();
+    editadas.abrePorta = chkAbrePorta->isChecked();
+    if (FPrincipal->aplicaPreferencias(editadas))
+        accept();
 }
 
 void TfrmConfigura::btnCancelarClick()

@@ -1,7 +1,7 @@
 // Random bytes and text through the Windows-1252 conversion: one character
 // per byte, and every byte the code page defines comes back unchanged.
 
-#include "app/texto1252.h"
+#include "text/texto1252.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -16,7 +16,7 @@ void TfrmPrincipal::CarregaCartas()
         c->clearPicture();
         c->setDetalhe({});
     }
-    cartas::carregaTabela(FNomeCarta, FValorCarta);
+    FPartida.CarregaCartas();
     SB->setTexto(2, QString());
 }
 
@@ -27,12 +27,12 @@ QString TfrmPrincipal::AchaMaior(const QString &rank) const
 
 int TfrmPrincipal::LocalizaCarta(const QString &nome, bool exato) const
 {
-    return cartas::localizaCarta(FNomeCarta, nome, exato);
+    return FPartida.LocalizaCarta(nome, exato);
 }
 
 void TfrmPrincipal::AtribuiManilhas()
 {
-    cartas::atribuiManilhas(FNomeCarta, FValorCarta, FTombo);
+    FPartida.AtribuiManilhas();
 }
 
 void TfrmPrincipal::TravaJogo(bool trava)
@@ -43,16 +43,25 @@ void TfrmPrincipal::TravaJogo(bool trava)
                                         Carta2, tombCarta, btnTruco, btnCorrer, opCarta3};
     for (QWidget *c : controles)
         c->setEnabled(!trava);
-    if (FJaTrucou)
+    if (FPartida.jaTrucou())
         btnTruco->setEnabled(false);
     // A hand of eleven is never raised.
-    if (lblPontos1->text() == QLatin1String("11") || lblPontos2->text() == QLatin1String("11"))
+    lePlacarDaMesa();
+    if (FPartida.maoDeOnze())
         btnTruco->setEnabled(false);
 }
 
 void TfrmPrincipal::LedTruco()
 {
-    const std::pair<QLabel *, bool> niveis[] = {{lblTruco, FTruco}, {lblSeis, FSeis}, {lblNove, FNove}, {lblDoze, FDoze}};
-    for (const auto &[label, alcancado] : niveis)
-        marcaLabel(label, alcancado);
+    using regras::Nivel;
+    const std::pair<QLabel *, Nivel> niveis[] = {
+        {lblTruco, Nivel::Truco}, {lblSeis, Nivel::Seis}, {lblNove, Nivel::Nove}, {lblDoze, Nivel::Doze}};
+    for (const auto &[label, n] : niveis)
+        marcaLabel(label, FPartida.alcancou(n));
+}
+
+// The scores are the captions: the rules read them back before they count.
+void TfrmPrincipal::lePlacarDaMesa()
+{
+    FPartida.definePlacar({regras::lePlacar(lblPontos1->text()), regras::lePlacar(lblPontos2->text())});
 }

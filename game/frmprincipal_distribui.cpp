@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <stdexcept>
 
+using protocolo::Comando;
+
 void TfrmPrincipal::mostraCarta(TImage *imagem, const QString &carta)
 {
     const QString arquivo = QStringLiteral("Cartas/") + cartas::arquivoCarta(carta);
@@ -27,50 +29,41 @@ void TfrmPrincipal::mostraCarta(TImage *imagem, const QString &carta)
 
 void TfrmPrincipal::mostraMaoPropria()
 {
-    mostraCarta(tombCarta, FTombo);
-    mostraCarta(suaCarta1, FMinhasCartas[1]);
-    mostraCarta(suaCarta2, FMinhasCartas[2]);
-    mostraCarta(suaCarta3, FMinhasCartas[3]);
-    Locutor->avisa(falas::novaMao(FTombo, FMinhasCartas, regras::maoDeOnze(lblPontos1->text(), lblPontos2->text())));
+    mostraCarta(tombCarta, FPartida.tombo());
+    mostraCarta(suaCarta1, FPartida.carta(Local, 1));
+    mostraCarta(suaCarta2, FPartida.carta(Local, 2));
+    mostraCarta(suaCarta3, FPartida.carta(Local, 3));
+    lePlacarDaMesa();
+    Locutor->avisa(falas::novaMao(FPartida.tombo(), FPartida.minhasCartas(), FPartida.maoDeOnze()));
 }
 
 void TfrmPrincipal::comecaMao()
 {
-    FVazas = {};
-    FResultadoMao = regras::Lado::Nenhum;
-    FOponenteJogou = {};
-    FMaoEmJogo = false;
-    FAguardandoCorte = false;
-    ++FGeracaoMao;
+    FPartida.comecaMao();
 }
 
 // The eight Booleans of a hand, cleared together at every hand start.
 void TfrmPrincipal::zeraFlagsDaMao()
 {
-    FEncobrir = FTruco = FSeis = FNove = FDoze = FTrucando = FJaTrucou = FCorreu = false;
+    FPartida.zeraFlagsDaMao();
     marcaLabel(lblEncobre, false);
-}
-
-bool TfrmPrincipal::cartaDoBaralho(const QString &nome) const
-{
-    const int indice = LocalizaCarta(nome, true);
-    return indice >= 1 && indice <= cartas::TotalCartas;
 }
 
 void TfrmPrincipal::enviaDistribuicao()
 {
     for (int i = 1; i <= 3; ++i)
-        EnviaComando(QStringLiteral("suaCarta%1;").arg(i) + FCartasOponente[i]);
+        EnviaComando(protocolo::comando(protocolo::doSlot(Comando::SuaCarta1, i), FPartida.carta(seguinte(Local), i)));
     for (int i = 1; i <= 3; ++i)
-        EnviaComando(QStringLiteral("opCarta%1;").arg(i) + FMinhasCartas[i]);
-    EnviaComando(QStringLiteral("Tombo;") + FTombo);
+        EnviaComando(protocolo::comando(protocolo::doSlot(Comando::OpCarta1, i), FPartida.carta(Local, i)));
+    EnviaComando(protocolo::comando(Comando::Tombo, FPartida.tombo()));
 }
 
 void TfrmPrincipal::btnNovoJogoClick()
 {
-    if (regras::lePlacar(lblPontos1->text()) >= regras::PontosPartida
-        || regras::lePlacar(lblPontos2->text()) >= regras::PontosPartida) {
-        EnviaComando(QStringLiteral("ZeraPlacar;"));
+    lePlacarDaMesa();
+    if (FPartida.partidaAcabou()) {
+        EnviaComando(protocolo::comando(Comando::ZeraPlacar));
+        FPartida.zeraPlacar();
         lblPontos1->setText(QStringLiteral("00"));
         lblPontos2->setText(QStringLiteral("00"));
     }
@@ -79,31 +72,29 @@ void TfrmPrincipal::btnNovoJogoClick()
     SorteaCartas();
     TravaJogo(true);
 
-    if (FCorteLocal) {
-        FCorteLocal = false;
+    if (FPartida.corteLocal()) {
+        FPartida.alternaCorte();
         if (frmCorta) {
-            const quint64 conexao = FGeracaoConexao;
+            const quint64 conexao = FConexao->geracao();
             frmCorta->exec();
             // The connection ended beneath the dialog: the hand is gone.
-            if (conexao != FGeracaoConexao)
+            if (conexao != FConexao->geracao())
                 return;
         }
         mostraMaoPropria();
-        FJogada = 1;
-        FRodada = 1;
-        AtribuiManilhas();
+        // Whoever did not cut leads: here the client.
+        FPartida.abreMao(seguinte(Local));
         enviaDistribuicao();
-        EnviaComando(QStringLiteral("CortoBaralho;"));
-        FMaoEmJogo = true;
+        EnviaComando(protocolo::comando(Comando::CortoBaralho));
     } else {
-        FCorteLocal = true;
+        FPartida.alternaCorte();
         SB->setTexto(2, QStringLiteral("Aguardando Corte no Baralho..."));
-        EnviaComando(QStringLiteral("CortaBaralho;"));
-        FAguardandoCorte = true;
+        EnviaComando(protocolo::comando(Comando::CortaBaralho));
+        FPartida.aguardaCorte();
     }
 
     zeraFlagsDaMao();
-    FAmarrou = FJoguei = false;
+    FPartida.limpaVazas();
     LedTruco();
     btnNovoJogo->setEnabled(false);
     btnEncobre->setEnabled(false);
@@ -112,15 +103,8 @@ void TfrmPrincipal::btnNovoJogoClick()
 
 void TfrmPrincipal::SorteaCartas()
 {
-    cartas::Sorteio &sorteio = *FAmbiente.sorteio;
-    sorteio.semeia();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const cartas::Distribuicao d = cartas::distribui(sorteio);
-    for (int i = 1; i <= 3; ++i) {
-        FMinhasCartas[i] = FNomeCarta[d[2 * (i - 1)]];
-        FCartasOponente[i] = FNomeCarta[d[2 * (i - 1) + 1]];
-    }
-    FTombo = FNomeCarta[d[6]];
+    FPartida.SorteaCartas(*FAmbiente.sorteio);
     for (QLabel *l : {lblRodada1, lblRodada2, lblRodada3, lblResultado})
         l->clear();
     QApplication::restoreOverrideCursor();
@@ -131,73 +115,73 @@ void TfrmPrincipal::recebeCortoBaralho()
 {
     if (papelServidor()) {
         // Only the cut the server asked for continues a hand.
-        if (!FAguardandoCorte)
+        if (FPartida.podeReceberCorte() != Recusa::Aceita)
             return;
-        FAguardandoCorte = false;
+        FPartida.recebeCorte();
         mostraMaoPropria();
-        FJogada = 1;
-        FRodada = 1;
         btnEncobre->setEnabled(false);
         zeraFlagsDaMao();
-        AtribuiManilhas();
-        EnviaComando(QStringLiteral("Vortexa_91;Forever"));
+        FPartida.abreMao(Local);
+        EnviaComando(protocolo::MarcaCorte);
         enviaDistribuicao();
-        FMaoEmJogo = true;
         TravaJogo(false);
         LedTruco();
         return;
     }
     // Client: the server cut, so the client leads the hand it has just dealt.
-    if (FMaoEmJogo && FJogada == 1 && FRodada == 1)
-        TravaJogo(false);
+    if (FPartida.podeLiberarCorte() != Recusa::Aceita)
+        return;
+    FPartida.liberaCorte();
+    TravaJogo(false);
 }
 
 void TfrmPrincipal::recebeZeraPlacar()
 {
+    if (FPartida.podeZerarPlacar() != Recusa::Aceita)
+        return;
+    FPartida.zeraPlacar();
     lblPontos1->setText(QStringLiteral("00"));
     lblPontos2->setText(QStringLiteral("00"));
 }
 
 void TfrmPrincipal::recebeCortaBaralho()
 {
-    if (!frmCorta || frmCorta->isVisible())
+    if (!frmCorta || frmCorta->isVisible() || FPartida.podePedirCorte() != Recusa::Aceita)
         return;
-    const quint64 conexao = FGeracaoConexao;
+    const quint64 conexao = FConexao->geracao();
     frmCorta->exec();
-    if (conexao == FGeracaoConexao)
-        EnviaComando(QStringLiteral("CortoBaralho;"));
+    if (conexao == FConexao->geracao()) {
+        FPartida.cortou();
+        EnviaComando(protocolo::comando(Comando::CortoBaralho));
+    }
 }
 
 void TfrmPrincipal::recebeCarta(bool propria, int slot, const QString &carga)
 {
-    // Only the 40 names of the deck are taken.
-    if (!cartaDoBaralho(carga))
+    // Only the 40 names of the deck are taken, and only between hands.
+    if (FPartida.podeReceberCarta(carga) != Recusa::Aceita)
         return;
-    (propria ? FMinhasCartas : FCartasOponente)[slot] = carga;
-    if (propria)
-        FCartasRecebidas |= quint8(1u << slot);
+    FPartida.recebeCarta(propria, slot, carga);
 }
 
 void TfrmPrincipal::recebeTombo(const QString &carga)
 {
-    // The turned card starts the hand of the own three cards dealt before it, and of no others.
-    constexpr quint8 TresCartas = 0b1110;
-    if (!cartaDoBaralho(carga) || FCartasRecebidas != TresCartas)
+    switch (FPartida.podeReceberTombo(carga)) {
+    case Recusa::Aceita:
+        break;
+    case Recusa::Distribuicao:
+        FPartida.descartaDistribuicao();
         return;
-    FCartasRecebidas = 0;
-    FTombo = carga;
-    comecaMao();
+    default:
+        return;
+    }
+    FPartida.recebeTombo(carga);
     mostraMaoPropria();
     CarregaCartas();
-    FJogada = 1;
-    FRodada = 1;
-    FJoguei = false;
-    AtribuiManilhas();
-    FAmarrou = false;
-    zeraFlagsDaMao();
+    FPartida.abreMaoRecebida();
+    marcaLabel(lblEncobre, false);
     for (QLabel *l : {lblRodada1, lblRodada2, lblRodada3, lblResultado})
         l->clear();
-    FMaoEmJogo = true;
     TravaJogo(true);
     btnEncobre->setEnabled(false);
     UDFoto->setEnabled(false);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+using protocolo::Comando;
 using regras::Lado;
 
 void TfrmPrincipal::ligaSinaisJogo()
@@ -78,17 +79,18 @@ void TfrmPrincipal::suaCarta3Click()
 void TfrmPrincipal::jogaPropria(int slot)
 {
     TImage *imagem = std::array<TImage *, 3>{suaCarta1, suaCarta2, suaCarta3}[slot - 1];
-    if (!FMaoEmJogo || imagem->isHidden())
+    if (!FPartida.podeJogarPropria(slot) || imagem->isHidden())
         return;
-    FJoguei = true;
+    FPartida.marcaJogada(Local, slot, FPartida.encobrir());
     SB->setTexto(2, QString());
-    if (FEncobrir) {
+    if (FPartida.encobrir()) {
         btnEncobreClick();
-        EnviaComando(QStringLiteral("EncobreCt%1;").arg(slot));
+        EnviaComando(protocolo::comando(protocolo::doSlot(Comando::EncobreCt1, slot)));
         EncobreCarta(FApelido, true);
     } else {
-        EnviaComando(QStringLiteral("JogaCarta%1;").arg(slot) + FMinhasCartas[slot]);
-        JogaCarta(FMinhasCartas[slot], FApelido, true);
+        const QString carta = FPartida.carta(Local, slot);
+        EnviaComando(protocolo::comando(protocolo::doSlot(Comando::JogaCarta1, slot), carta));
+        JogaCarta(carta, FApelido, true);
     }
     imagem->hide();
 }
@@ -108,28 +110,26 @@ void TfrmPrincipal::opCarta3Click()
     jogaOponente(3, false);
 }
 
-void TfrmPrincipal::jogaOponente(int slot, bool encoberta)
+void TfrmPrincipal::jogaOponente(int slot, bool encoberta, const QString &nome)
 {
-    // A card that cannot apply (no hand under way, that card already down,
-    // a fourth trick) is ignored, so a peer never pushes the table past the hand.
-    if (!FMaoEmJogo || FOponenteJogou[slot] || FRodada > 3)
+    const Assento oponente = seguinte(Local);
+    if (FPartida.podeJogar(oponente, slot, encoberta, nome) != Recusa::Aceita)
         return;
-    FOponenteJogou[slot] = true;
-    Locutor->avisa(falas::cartaJogada(FApelidoOponente, encoberta ? cartas::NomeEncobre : FCartasOponente[slot]));
-    FJoguei = false;
+    FPartida.marcaJogada(oponente, slot, encoberta);
+    Locutor->avisa(falas::cartaJogada(FApelidoOponente, encoberta ? cartas::NomeEncobre : FPartida.carta(oponente, slot)));
     if (encoberta)
         EncobreCarta(FApelidoOponente, false);
     else
-        JogaCarta(FCartasOponente[slot], FApelidoOponente, false);
+        JogaCarta(FPartida.carta(oponente, slot), FApelidoOponente, false);
     std::array<TImage *, 3>{opCarta1, opCarta2, opCarta3}[slot - 1]->hide();
 }
 
 void TfrmPrincipal::JogaCarta(const QString &carta, const QString &jogador, bool proprio)
 {
-    mostraCarta(slotMesa(FRodada, FJogada), carta);
+    mostraCarta(slotMesa(FPartida.rodada(), FPartida.jogada()), carta);
     mostraJaSeAlheia(proprio);
-    (FJogada == 1 ? lblCarta1 : lblCarta2)->setText(jogador);
-    FMesa[FJogada] = {carta, jogador, proprio};
+    (FPartida.jogada() == 1 ? lblCarta1 : lblCarta2)->setText(jogador);
+    FPartida.poeCarta(carta, jogador, proprio);
     CalcPosicao();
 }
 
@@ -137,95 +137,74 @@ void TfrmPrincipal::JogaCarta(const QString &carta, const QString &jogador, bool
 // arrival changes (the turn, the buttons) is repainted.
 void TfrmPrincipal::mostraJaSeAlheia(bool proprio)
 {
-    if (TImage *slot = slotMesa(FRodada, FJogada); slot && !proprio)
+    if (TImage *slot = slotMesa(FPartida.rodada(), FPartida.jogada()); slot && !proprio)
         slot->repaint();
 }
 
 void TfrmPrincipal::EncobreCarta(const QString &jogador, bool proprio)
 {
-    TImage *slot = slotMesa(FRodada, FJogada);
+    TImage *slot = slotMesa(FPartida.rodada(), FPartida.jogada());
     slot->setPicture(opCarta1->picture());
     slot->setDetalhe(cartas::nomeFalado(cartas::NomeEncobre));
     mostraJaSeAlheia(proprio);
-    FMesa[FJogada] = {cartas::NomeEncobre, jogador, proprio};
+    FPartida.poeCarta(cartas::NomeEncobre, jogador, proprio);
     CalcPosicao();
 }
 
 void TfrmPrincipal::btnEncobreClick()
 {
-    FEncobrir = !FEncobrir;
-    marcaLabel(lblEncobre, FEncobrir);
+    FPartida.alternaEncobrir();
+    marcaLabel(lblEncobre, FPartida.encobrir());
 }
 
 void TfrmPrincipal::CalcPosicao()
 {
-    ++FJogada;
-    if (FJogada == 2) {
-        if (FJoguei) {
-            EnviaComando(QStringLiteral("SuaVez;"));
+    const int rodada = FPartida.rodada();
+    const TPartida::Posicao p = FPartida.CalcPosicao();
+    if (!p.fechou) {
+        if (p.passaVez) {
+            EnviaComando(protocolo::comando(Comando::SuaVez));
             TravaJogo(true);
-            FJoguei = false;
         }
         return;
     }
+    Locutor->avisa(falas::vaza(rodada, p.vencedor, FApelidoOponente));
 
-    FJogada = 1;
-    const auto dono = [](const TJogadaMesa &m) { return m.Proprio ? Lado::Proprio : Lado::Oponente; };
-    const Lado vencedor = regras::vencedorVaza(cartas::forca(FNomeCarta, FValorCarta, FMesa[1].Carta), dono(FMesa[1]),
-                                               cartas::forca(FNomeCarta, FValorCarta, FMesa[2].Carta), dono(FMesa[2]));
-    const regras::Desfecho d = regras::fechaVaza(FRodada, vencedor, FVazas, FAmarrou);
-    FAmarrou = d.amarrou;
-    FVazas[FRodada - 1] = d.vaza;
-    Locutor->avisa(falas::vaza(FRodada, vencedor, FApelidoOponente));
-
-    if (d.peloEmpate) {
-        FResultadoMao = d.mao;
-        lblResultado->setText(legenda(d.mao));
-        linhaRodada(FRodada)->setText(legenda(Lado::Amarro));
+    if (p.peloEmpate) {
+        lblResultado->setText(legenda(p.mao));
+        linhaRodada(rodada)->setText(legenda(Lado::Amarro));
         CalculaCampeao();
         return;
     }
 
-    linhaRodada(FRodada)->setText(legenda(vencedor));
-    // The loser of every trick we take answers "SuaVez;", but we take the
-    // turn ourselves here; that message may come after our next card, when
-    // it would hand us the turn a second time.
-    if (vencedor == Lado::Proprio)
-        ++FSuaVezAtrasadas;
-    if (vencedor == Lado::Oponente) {
-        EnviaComando(QStringLiteral("SuaVez;"));
+    linhaRodada(rodada)->setText(legenda(p.vencedor));
+    if (p.vencedor == Lado::Oponente) {
+        EnviaComando(protocolo::comando(Comando::SuaVez));
         TravaJogo(true);
-    } else if (vencedor == Lado::Amarro) {
+    } else if (p.vencedor == Lado::Amarro) {
         // Whoever led the tied trick leads again.
-        TravaJogo(!FMesa[1].Proprio);
+        TravaJogo(!p.liderEraProprio);
     } else {
         TravaJogo(false);
     }
 
-    ++FRodada;
     btnEncobre->setEnabled(true);
-    if (FRodada == 2) {
+    if (rodada + 1 == 2) {
         Carta3->show();
         Carta4->show();
-    } else if (FRodada == 3) {
+    } else if (rodada + 1 == 3) {
         Carta5->show();
         Carta6->show();
     }
 
-    if (d.mao != Lado::Nenhum) {
-        FResultadoMao = d.mao;
-        lblResultado->setText(legenda(d.mao));
-    }
+    if (p.mao != Lado::Nenhum)
+        lblResultado->setText(legenda(p.mao));
     CalculaCampeao();
 }
 
 void TfrmPrincipal::recebeSuaVez()
 {
-    if (FSuaVezAtrasadas > 0) {
-        --FSuaVezAtrasadas;
-        return;
-    }
-    if (FJoguei || FResultadoMao != Lado::Nenhum || !FMaoEmJogo)
+    if (!FPartida.aceitaSuaVez())
         return;
     SB->setTexto(2, QStringLiteral("Sua Vez..."));
     TravaJogo(false);

@@ -11,106 +11,76 @@
 #include <QPushButton>
 #include <QToolButton>
 
+using protocolo::Comando;
 using regras::Lado;
 using regras::Nivel;
 
-regras::Nivel TfrmPrincipal::nivel() const
-{
-    return regras::nivelAlcancado(FTruco, FSeis, FNove, FDoze);
-}
-
-void TfrmPrincipal::marcaNivel(Nivel n)
-{
-    switch (n) {
-    case Nivel::Nenhum:
-        break;
-    case Nivel::Truco:
-        FTruco = true;
-        break;
-    case Nivel::Seis:
-        FSeis = true;
-        break;
-    case Nivel::Nove:
-        FNove = true;
-        break;
-    case Nivel::Doze:
-        FDoze = true;
-        break;
-    }
-}
-
 void TfrmPrincipal::CalculaCampeao()
 {
-    if (FResultadoMao == Lado::Nenhum)
+    if (FPartida.resultadoMao() == Lado::Nenhum)
         return;
-    const int valor = regras::valorMao(nivel(), FCorreu, regras::maoDeOnze(lblPontos1->text(), lblPontos2->text()));
-    QLabel *placar = FResultadoMao == Lado::Proprio ? lblPontos1 : FResultadoMao == Lado::Oponente ? lblPontos2 : nullptr;
-    if (placar)
-        placar->setText(regras::placar(regras::somaPontos(regras::lePlacar(placar->text()), valor)));
-    Locutor->avisa(falas::fimDaMao(FResultadoMao, valor, regras::lePlacar(lblPontos1->text()),
+    lePlacarDaMesa();
+    const TPartida::Pontuacao p = FPartida.CalculaCampeao();
+    if (p.equipe != Ninguem)
+        (p.equipe == equipeDe(Local) ? lblPontos1 : lblPontos2)->setText(regras::placar(FPartida.placar()[p.equipe]));
+    Locutor->avisa(falas::fimDaMao(FPartida.resultadoMao(), p.pontos, regras::lePlacar(lblPontos1->text()),
                                    regras::lePlacar(lblPontos2->text()), FApelidoOponente));
 
-    FJoguei = true;
     if (papelServidor())
         btnNovoJogo->setEnabled(true);
     UDFoto->setEnabled(true);
     TravaJogo(true);
     SB->setTexto(2, QString());
     btnEncobre->setEnabled(false);
-    FMaoEmJogo = false;
-    ++FGeracaoMao;
 }
 
 void TfrmPrincipal::btnTrucoClick()
 {
-    if (FDoze || !FMaoEmJogo)
+    const Nivel n = FPartida.Truca();
+    if (n == Nivel::Nenhum)
         return;
-    EnviaComando(regras::comandoAposta(regras::proximoNivel(nivel())));
+    EnviaComando(regras::comandoAposta(n));
     SB->setTexto(2, QStringLiteral("Trucando, Espere a Resposta..."));
-    FTrucando = true;
     TravaJogo(true);
     LedTruco();
-    FJaTrucou = true;
     btnTruco->setEnabled(false);
 }
 
 void TfrmPrincipal::btnCorrerClick()
 {
-    if (!FMaoEmJogo)
+    if (!FPartida.maoEmJogo())
         return;
     SB->setTexto(2, QString());
-    EnviaComando(QStringLiteral("Correu;"));
+    EnviaComando(protocolo::comando(Comando::Correu));
     TravaJogo(true);
-    FResultadoMao = Lado::Oponente;
+    FPartida.Corre(Local);
     lblResultado->setText(FApelidoOponente);
-    FCorreu = true;
     CalculaCampeao();
 }
 
 void TfrmPrincipal::recebeAposta(Nivel n)
 {
-    // A raise answers only within a hand, and one at a time.
-    if (!FMaoEmJogo || !frmTruco || frmTruco->isVisible())
+    // A raise answers only within a hand, one at a time, and only as the ladder allows.
+    lePlacarDaMesa();
+    if (!frmTruco || frmTruco->isVisible() || FPartida.podeApostar(seguinte(Local), n) != Recusa::Aceita)
         return;
-    for (Nivel abaixo = Nivel::Truco; abaixo != n; abaixo = regras::proximoNivel(abaixo))
-        marcaNivel(abaixo);
+    FPartida.recebeAposta(n);
     frmTruco->FProximaAposta = regras::nomeNivel(regras::proximoNivel(n));
     frmTruco->setAccessibleName(falas::pedido(FApelidoOponente, n));
-    const quint64 mao = FGeracaoMao;
+    const quint64 mao = FPartida.geracaoMao();
     frmTruco->exec();
     // The connection or the hand ended beneath the dialog: the answer is void.
-    if (mao != FGeracaoMao)
+    if (mao != FPartida.geracaoMao())
         return;
     if (frmTruco->FVem) {
-        marcaNivel(n);
+        const bool devolveVez = FPartida.aceita(n);
         EnviaComando(regras::comandoAceite(n));
-        if (FTrucando)
+        if (devolveVez)
             TravaJogo(false);
-        FTrucando = false;
     }
     if (frmTruco->FMais) {
         EnviaComando(regras::comandoAposta(regras::proximoNivel(n)));
-        marcaNivel(n);
+        FPartida.aumenta(n);
     }
     if (frmTruco->FCorre)
         btnCorrerClick();
@@ -119,26 +89,23 @@ void TfrmPrincipal::recebeAposta(Nivel n)
 
 void TfrmPrincipal::recebeAceite(Nivel n)
 {
-    if (!FMaoEmJogo)
+    if (FPartida.podeAceitar(n) != Recusa::Aceita)
         return;
-    if (FTrucando)
+    if (FPartida.recebeAceite(n))
         TravaJogo(false);
-    FTrucando = false;
-    marcaNivel(n);
     Locutor->avisa(falas::aceite(FApelidoOponente, n));
     LedTruco();
 }
 
 void TfrmPrincipal::recebeCorreu()
 {
-    if (!FMaoEmJogo)
+    if (!FPartida.maoEmJogo())
         return;
     Locutor->avisa(falas::correu(FApelidoOponente));
     SB->setTexto(2, QString());
     TravaJogo(true);
-    FResultadoMao = Lado::Proprio;
+    FPartida.Corre(seguinte(Local));
     lblResultado->setText(FApelido);
-    FCorreu = true;
     CalculaCampeao();
 }
 

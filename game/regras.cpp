@@ -1,5 +1,7 @@
 #include "game/regras.h"
 
+#include "net/protocolo.h"
+
 #include <algorithm>
 
 namespace regras {
@@ -116,14 +118,14 @@ QString nomeNivel(Nivel n)
 
 QString comandoAposta(Nivel n)
 {
-    const QString nome = nomeNivel(n);
-    return nome.isEmpty() ? QString() : nome + QLatin1Char(';');
+    using protocolo::Comando;
+    return n == Nivel::Nenhum ? QString() : protocolo::comando(protocolo::doSlot(Comando::Truco, int(n)));
 }
 
 QString comandoAceite(Nivel n)
 {
-    const QString nome = nomeNivel(n);
-    return nome.isEmpty() ? QString() : QStringLiteral("Aceito") + nome + QLatin1Char(';');
+    using protocolo::Comando;
+    return n == Nivel::Nenhum ? QString() : protocolo::comando(protocolo::doSlot(Comando::AceitoTruco, int(n)));
 }
 
 QString tituloResposta(const QString &proximaAposta)

@@ -63,7 +63,7 @@ void TfrmPrincipal::btnMusicaClick()
         semSaida = true;
     }
     if (FIni)
-        FIni->WriteBool(QLatin1String(SecaoTruco), QStringLiteral("Som"), FSom);
+        gravaSom(*FIni, FSom);
     if (semSaida)
         mostraErro(this, SemSaidaDeAudio);
 }

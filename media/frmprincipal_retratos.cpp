@@ -9,7 +9,7 @@ void TfrmPrincipal::UDFotoClick()
 {
     FPersonagem = UDFoto->position();
     MostraFoto(quint32(FPersonagem), 1);
-    EnviaComando(QStringLiteral("Perso;") + QString::number(FPersonagem));
+    EnviaComando(protocolo::comando(protocolo::Comando::Perso, QString::number(FPersonagem)));
     if (FIni)
-        FIni->WriteInteger(QLatin1String(SecaoTruco), QStringLiteral("Personagem"), FPersonagem);
+        gravaPersonagem(*FIni, FPersonagem);
 }

@@ -19,7 +19,7 @@ void TfrmPrincipal::ligaAnuncio()
     connect(FAnuncio, &Anuncio::mudou, this, [this] {
         CopiarEndereco1->setEnabled(!FAnuncio->copiavel().isEmpty());
         // Game prompts own the panel once a peer is here.
-        if (!FIdentificado)
+        if (!FConexao->identificado())
             SB->setTexto(2, FAnuncio->status());
     });
     connect(CopiarEndereco1, &QAction::triggered, this, &TfrmPrincipal::CopiarEndereco1Click);

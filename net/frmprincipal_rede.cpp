@@ -5,11 +5,11 @@
 #include "app/erros.h"
 #include "app/locutor.h"
 #include "game/falas.h"
+#include "net/conexao.h"
 #include "net/anuncio.h"
 #include "net/enderecos.h"
 #include "net/errosocket.h"
 
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,135 +26,26 @@
 using protocolo::Papel;
 
 namespace {
-// Work one slice of the queue does before the loop runs again, so that
-// input and timers wait at most about this long under a flooding peer.
-constexpr qint64 FatiaNs = 4'000'000;
-// Commands waiting past which no more is read: the peer is held back by TCP.
-constexpr size_t LimiteFila = 4096;
 // Chat lines shown in one go; a memo takes many lines at once much faster.
 constexpr qsizetype ChatPorVez = 256;
-// What a socket holds unread; a full one is not read from the system either.
-constexpr qint64 LimiteLeitura = 64 * 1024;
-
-// A peer closing its end is a disconnect, not an error.
-bool ehErro(QAbstractSocket::SocketError erro)
-{
-    // A peer closing its end is a disconnect; a timeout only comes from our own poll.
-    return erro != QAbstractSocket::RemoteHostClosedError && erro != QAbstractSocket::SocketTimeoutError;
-}
 } // namespace
 
 void TfrmPrincipal::ligaSinaisRede()
 {
-    // Disconnects and errors are queued behind the commands already read, so
-    // that a peer's last commands are handled before its departure.
-    Client->setReadBufferSize(LimiteLeitura);
-    connect(Client, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState estado) {
-        // A name is looked up first: that is part of connecting.
-        if (estado == QAbstractSocket::HostLookupState || estado == QAbstractSocket::ConnectingState)
-            ClientConnecting();
-    });
-    connect(Client, &QTcpSocket::connected, this, &TfrmPrincipal::ClientConnect);
-    connect(Client, &QTcpSocket::readyRead, this, &TfrmPrincipal::ClientRead);
-    connect(Client, &QTcpSocket::disconnected, this, [this] {
-        const quint64 geracao = FGeracaoCliente;
-        leCliente(true);
-        enfileiraAcao([this, geracao] {
-            if (geracao == FGeracaoCliente)
-                ClientDisconnect();
-        });
-    });
-    connect(Client, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError erro) {
-        if (!ehErro(erro))
-            return;
-        const quint64 geracao = FGeracaoCliente;
-        leCliente(true);
-        enfileiraAcao([this, geracao, erro] {
-            if (geracao == FGeracaoCliente)
-                ClientError(erro);
-        });
-    });
-    connect(Servidor, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *s = Servidor->nextPendingConnection()) {
-            // The game has one opponent: a second client is closed at once.
-            if (QTcpSocket *atual = conexaoServidor(); atual && !conexaoTerminou(atual)) {
-                s->abort();
-                s->deleteLater();
-                continue;
-            }
-            // Served after the departure of a client that has just gone, which is queued.
-            s->setReadBufferSize(LimiteLeitura);
-            s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            const QPointer<QTcpSocket> p(s);
-            enfileiraAcao([this, p] {
-                if (p)
-                    aceitaConexao(p);
-            });
-        }
-    });
-}
-
-bool TfrmPrincipal::conexaoTerminou(QTcpSocket *s)
-{
-    // A close the peer has already sent may not have been read yet.
-    for (int i = 0; i < 4 && s->state() == QAbstractSocket::ConnectedState && s->waitForReadyRead(0); ++i) {
-    }
-    return s->state() != QAbstractSocket::ConnectedState;
-}
-
-void TfrmPrincipal::aceitaConexao(QTcpSocket *s)
-{
-    if (!Servidor->isListening() || s->state() != QAbstractSocket::ConnectedState) {
-        s->abort();
-        s->deleteLater();
-        return;
-    }
-    if (QTcpSocket *atual = conexaoServidor()) {
-        if (!conexaoTerminou(atual)) {
-            s->abort();
-            s->deleteLater();
-            return;
-        }
-        ServidorClientDisconnect(atual);
-    }
-    FConexoes.append(s);
-    FEnquadradores.insert(s, protocolo::Enquadrador());
-    const QPointer<QTcpSocket> p(s);
-    connect(s, &QTcpSocket::readyRead, this, [this, p] { ServidorClientRead(p); });
-    connect(s, &QTcpSocket::disconnected, this, [this, p] {
-        if (p == conexaoServidor())
-            leServidor(true);
-        enfileiraAcao([this, p] {
-            if (p && FConexoes.contains(p.data()))
-                ServidorClientDisconnect(p);
-        });
-    });
-    connect(s, &QTcpSocket::errorOccurred, this, [this, p](QAbstractSocket::SocketError erro) {
-        if (!ehErro(erro))
-            return;
-        if (p == conexaoServidor())
-            leServidor(true);
-        enfileiraAcao([this, p, erro] {
-            if (p && FConexoes.contains(p.data()))
-                ServidorClientError(p, erro);
-        });
-    });
-    ServidorClientConnect(s);
-    // Bytes that came before the connection was served raise no signal of their own.
-    if (s->bytesAvailable() > 0)
-        ServidorClientRead(s);
+    connect(FConexao, &TConexao::conectando, this, &TfrmPrincipal::ClientConnecting);
+    connect(FConexao, &TConexao::conectou, this, &TfrmPrincipal::ClientConnect);
+    connect(FConexao, &TConexao::erroCliente, this, &TfrmPrincipal::ClientError);
+    connect(FConexao, &TConexao::clienteSaiu, this, &TfrmPrincipal::ClientDisconnect);
+    connect(FConexao, &TConexao::leituraCliente, this, &TfrmPrincipal::ClientRead);
+    connect(FConexao, &TConexao::novoCliente, this, &TfrmPrincipal::ServidorClientConnect);
+    connect(FConexao, &TConexao::erroDoCliente, this, &TfrmPrincipal::ServidorClientError);
+    connect(FConexao, &TConexao::saiuCliente, this, &TfrmPrincipal::ServidorClientDisconnect);
+    connect(FConexao, &TConexao::leituraServidor, this, &TfrmPrincipal::ServidorClientRead);
 }
 
 void TfrmPrincipal::silenciaSockets()
 {
-    for (QTcpSocket *s : Servidor->findChildren<QTcpSocket *>()) {
-        s->blockSignals(true);
-        s->abort();
-    }
-    Client->blockSignals(true);
-    Client->abort();
-    Servidor->blockSignals(true);
-    Servidor->close();
+    FConexao->silencia();
 }
 
 bool TfrmPrincipal::papelServidor() const
@@ -162,43 +53,21 @@ bool TfrmPrincipal::papelServidor() const
     return Servidor1->isChecked();
 }
 
-QTcpSocket *TfrmPrincipal::conexaoServidor() const
-{
-    return FConexoes.value(0);
-}
-
 void TfrmPrincipal::fechaCliente()
 {
-    ++FGeracaoCliente;
-    // Our own close raises no events of its own.
-    const QSignalBlocker bloqueio(Client);
-    Client->abort();
-    FEnquadradorCliente.limpa();
+    FConexao->fechaCliente();
 }
-
-namespace {
-void descartaConexao(QTcpSocket *s, QHash<QTcpSocket *, protocolo::Enquadrador> &enquadradores)
-{
-    s->blockSignals(true);
-    s->abort();
-    s->deleteLater();
-    enquadradores.remove(s);
-}
-} // namespace
 
 void TfrmPrincipal::fechaServidor()
 {
-    for (QTcpSocket *s : std::as_const(FConexoes))
-        descartaConexao(s, FEnquadradores);
-    FConexoes.clear();
-    Servidor->close();
+    FConexao->fechaServidor();
     FAnuncio->para();
 }
 
 void TfrmPrincipal::Servidor1Click()
 {
     // Leaving the server role never drops a client without the reset.
-    if (Servidor1->isChecked() && !FConexoes.isEmpty())
+    if (Servidor1->isChecked() && FConexao->temConexoes())
         btnDesconectarClick();
     Servidor1->setChecked(!Servidor1->isChecked());
     SB->setTexto(1, Servidor1->isChecked() ? QStringLiteral("Servidor") : QStringLiteral("Cliente"));
@@ -231,20 +100,18 @@ void TfrmPrincipal::btnConectarClick()
     }
     if (Client->state() != QAbstractSocket::UnconnectedState)
         return; // connected already, or an attempt is still pending
-    FEnquadradorCliente.limpa();
     // A numeric address is never looked up; a name is, without blocking.
     if (alvo.tipo == enderecos::Tipo::Nome)
-        Client->connectToHost(alvo.nome, FAmbiente.porta);
+        FConexao->conecta(alvo.nome, FAmbiente.porta);
     else
-        Client->connectToHost(alvo.ip, FAmbiente.porta);
+        FConexao->conecta(alvo.ip, FAmbiente.porta);
 }
 
 // Whatever was read or asked for the connection that ended has no effect now.
 void TfrmPrincipal::anulaConexao()
 {
-    ++FGeracaoConexao;
-    FSuaVezAtrasadas = 0;
-    FCartasRecebidas = 0;
+    FConexao->anula();
+    FPartida.anula();
     fechaDialogosDoJogo();
 }
 
@@ -253,6 +120,7 @@ void TfrmPrincipal::resetaMesa(const QString &estado)
     anulaConexao();
     comecaMao();
     UDFoto->setEnabled(true);
+    FPartida.zeraPlacar();
     lblPontos1->setText(QStringLiteral("00"));
     lblPontos2->setText(QStringLiteral("00"));
     SB->setTexto(0, estado);
@@ -272,7 +140,7 @@ void TfrmPrincipal::btnDesconectarClick()
     btnConectar->setEnabled(true);
     btnDesconectar->setEnabled(false);
     btnNovoJogo->setEnabled(false);
-    FIdentificado = false;
+    FConexao->defineIdentificado(false);
     if (papelServidor())
         fechaServidor();
     else
@@ -336,26 +204,23 @@ void TfrmPrincipal::ServidorClientError(QTcpSocket *socket, QAbstractSocket::Soc
     Servidor1->setEnabled(true);
     btnConectar->setEnabled(true);
     btnDesconectar->setEnabled(false);
-    FIdentificado = false;
+    FConexao->defineIdentificado(false);
     // The hand stays on the table but is over: nothing more of it can apply.
     anulaConexao();
-    FMaoEmJogo = false;
-    ++FGeracaoMao;
+    FPartida.encerraSemPontos();
     // Closed, so that the next client to connect is the one the server talks to.
-    FConexoes.removeOne(socket);
-    descartaConexao(socket, FEnquadradores);
+    FConexao->descarta(socket);
     mostraErroDoPeer(mensagemErroSocket(int(erro)));
 }
 
 void TfrmPrincipal::ServidorClientDisconnect(QTcpSocket *socket)
 {
-    FConexoes.removeOne(socket);
-    descartaConexao(socket, FEnquadradores);
+    FConexao->descarta(socket);
     Servidor1->setEnabled(true);
     btnConectar->setEnabled(true);
     btnDesconectar->setEnabled(false);
     btnNovoJogo->setEnabled(false);
-    FIdentificado = false;
+    FConexao->defineIdentificado(false);
     resetaMesa(QStringLiteral("Aguardando Conexão..."));
     // Still listening: the address for a friend far away holds again.
     SB->setTexto(2, FAnuncio->status());
@@ -365,123 +230,51 @@ void TfrmPrincipal::ServidorClientDisconnect(QTcpSocket *socket)
 
 void TfrmPrincipal::enviaIdentificacao(QTcpSocket *socket)
 {
-    socket->write(protocolo::codificaComando(protocolo::PalavraIdentificacao + QLatin1Char(';')));
+    FConexao->enviaIdentificacao(socket);
 }
 
 void TfrmPrincipal::EnviaComando(const QString &texto)
 {
-    QTcpSocket *destino = papelServidor() ? conexaoServidor() : Client;
-    if (!destino || destino->state() != QAbstractSocket::ConnectedState)
-        return;
-    destino->write(protocolo::codificaComando(texto));
-    // Out now, not after this pass of the event loop has repainted the board:
-    // the peer's table waits for it.
-    destino->flush();
+    FConexao->envia(texto);
 }
 
-// The read slots only read and frame. Commands wait in the queue and run
-// from the event loop, a slice at a time, in the order they came. A modal
-// dialog opened by one command does not hold up the rest: the next slices
-// run inside the dialog's loop.
+// The read slots only read and frame; the connection queues the commands.
 void TfrmPrincipal::ClientRead()
 {
-    leCliente(false);
+    FConexao->leCliente(false);
 }
 
 void TfrmPrincipal::ServidorClientRead(QTcpSocket *)
 {
-    leServidor(false);
+    FConexao->leServidor(false);
 }
 
-// A long queue leaves the bytes where they are, unless the connection is
-// ending: then its last bytes are queued ahead of the departure.
-void TfrmPrincipal::leCliente(bool aindaQueCheia)
+void TfrmPrincipal::recebeComando(protocolo::Papel papel, const QByteArray &comando)
 {
-    if (!aindaQueCheia && FFila.size() >= LimiteFila)
-        return;
-    agendaLote(Papel::Cliente, FEnquadradorCliente.recebe(Client->readAll()));
+    despachaComando(papel, protocolo::decodifica(comando));
 }
 
-void TfrmPrincipal::leServidor(bool aindaQueCheia)
+void TfrmPrincipal::falhou(const QString &mensagem)
 {
-    if (!aindaQueCheia && FFila.size() >= LimiteFila)
-        return;
-    QTcpSocket *s = conexaoServidor();
-    if (!s)
-        return;
-    const auto e = FEnquadradores.find(s);
-    if (e == FEnquadradores.end())
-        return;
-    agendaLote(Papel::Servidor, e->recebe(s->readAll()));
-}
-
-void TfrmPrincipal::agendaLote(protocolo::Papel papel, QList<QByteArray> lote)
-{
-    if (lote.isEmpty())
-        return;
-    const quint64 leitura = ++FLeituras;
-    for (QByteArray &bytes : lote)
-        FFila.push_back({{}, std::move(bytes), papel, FGeracaoConexao, leitura});
-    agendaFila();
-}
-
-void TfrmPrincipal::enfileiraAcao(std::function<void()> acao)
-{
-    FFila.push_back({std::move(acao), {}, Papel::Cliente, 0, 0});
-    agendaFila();
-}
-
-void TfrmPrincipal::agendaFila()
-{
-    if (FFilaAgendada || FFila.empty())
-        return;
-    FFilaAgendada = true;
-    QMetaObject::invokeMethod(this, &TfrmPrincipal::drenaFila, Qt::QueuedConnection);
-}
-
-void TfrmPrincipal::drenaFila()
-{
-    // Cleared first: what arrives inside a dialog opened below gets a slice of its own.
-    FFilaAgendada = false;
-    QElapsedTimer fatia;
-    fatia.start();
-    while (!FFila.empty()) {
-        const TarefaRede t = std::move(FFila.front());
-        FFila.pop_front();
-        if (t.acao) {
-            mostraChatPendente();
-            t.acao();
-        } else if (t.geracao == FGeracaoConexao) {
-            // Nothing read for a connection that ended may act.
-            executaComando(t);
-        }
-        // Shown within the slice's time, not after it.
-        if (FChatPendente.size() >= ChatPorVez)
-            mostraChatPendente();
-        if (fatia.nsecsElapsed() >= FatiaNs)
-            break;
-    }
     mostraChatPendente();
-    if (FFila.size() < LimiteFila) {
-        if (Client->bytesAvailable() > 0)
-            leCliente(false);
-        if (QTcpSocket *s = conexaoServidor(); s && s->bytesAvailable() > 0)
-            leServidor(false);
-    }
-    agendaFila();
+    mostraErroDoPeer(mensagem);
 }
 
-void TfrmPrincipal::executaComando(const TarefaRede &t)
+void TfrmPrincipal::antesDeEvento()
 {
-    try {
-        despachaComando(t.papel, protocolo::decodifica(t.comando));
-    } catch (const std::exception &e) {
-        // A command that fails ends its read: the rest of it is not dispatched.
-        while (!FFila.empty() && !FFila.front().acao && FFila.front().leitura == t.leitura)
-            FFila.pop_front();
+    mostraChatPendente();
+}
+
+void TfrmPrincipal::depoisDeComando()
+{
+    // Shown within the slice's time, not after it.
+    if (FChatPendente.size() >= ChatPorVez)
         mostraChatPendente();
-        mostraErroDoPeer(QString::fromUtf8(e.what()));
-    }
+}
+
+void TfrmPrincipal::fimDeFatia()
+{
+    mostraChatPendente();
 }
 
 // A peer can make command after command fail: while the box of one is open,
@@ -496,7 +289,7 @@ void TfrmPrincipal::mostraErroDoPeer(const QString &mensagem)
 
 void TfrmPrincipal::despachaComando(protocolo::Papel papel, const QString &comando)
 {
-    if (!FIdentificado) {
+    if (!FConexao->identificado()) {
         if (protocolo::ehIdentificacao(comando))
             passosIdentificacao();
         else
@@ -518,29 +311,26 @@ void TfrmPrincipal::despachaComando(protocolo::Papel papel, const QString &coman
     case Comando::SuaCarta1:
     case Comando::SuaCarta2:
     case Comando::SuaCarta3:
-        recebeCarta(true, int(c.comando) - int(Comando::SuaCarta1) + 1, c.carga);
+        recebeCarta(true, protocolo::slotDe(Comando::SuaCarta1, c.comando), c.carga);
         break;
     case Comando::OpCarta1:
     case Comando::OpCarta2:
     case Comando::OpCarta3:
-        recebeCarta(false, int(c.comando) - int(Comando::OpCarta1) + 1, c.carga);
+        recebeCarta(false, protocolo::slotDe(Comando::OpCarta1, c.comando), c.carga);
         break;
     case Comando::Tombo:
         recebeTombo(c.carga);
         break;
     case Comando::JogaCarta1:
-        opCarta1Click();
-        break;
     case Comando::JogaCarta2:
-        opCarta2Click();
-        break;
     case Comando::JogaCarta3:
-        opCarta3Click();
+        // The card named must be the one dealt to that slot.
+        jogaOponente(protocolo::slotDe(Comando::JogaCarta1, c.comando), false, c.carga);
         break;
     case Comando::EncobreCt1:
     case Comando::EncobreCt2:
     case Comando::EncobreCt3:
-        jogaOponente(int(c.comando) - int(Comando::EncobreCt1) + 1, true);
+        jogaOponente(protocolo::slotDe(Comando::EncobreCt1, c.comando), true);
         break;
     case Comando::Correu:
         recebeCorreu();
@@ -594,11 +384,11 @@ void TfrmPrincipal::passosIdentificacao()
 {
     Preferencia->setEnabled(false);
     SB->setTexto(0, QStringLiteral("Conectado... Ok!"));
-    FIdentificado = true;
+    FConexao->defineIdentificado(true);
     if (!papelServidor())
         btnNovoJogo->setEnabled(false);
-    EnviaComando(QStringLiteral("Perso;") + QString::number(FPersonagem));
-    EnviaComando(QStringLiteral("Apelido;") + FApelido);
+    EnviaComando(protocolo::comando(protocolo::Comando::Perso, QString::number(FPersonagem)));
+    EnviaComando(protocolo::comando(protocolo::Comando::Apelido, FApelido));
     if (papelServidor())
         btnNovoJogo->setEnabled(true);
 }
@@ -664,7 +454,7 @@ bool TfrmPrincipal::txtChatKeyPress(QChar tecla)
     if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() <= 32; }))
         return false;
     Chat1->appendPlainText(protocolo::linhaVisivel(QStringLiteral("> ") + texto));
-    EnviaComando((papelServidor() ? QStringLiteral("Chat1;") : QStringLiteral("Chat1;> ")) + texto);
+    EnviaComando(protocolo::comando(protocolo::Comando::Chat1, (papelServidor() ? QString() : QStringLiteral("> ")) + texto));
     txtChat->clear();
     return true;
 }

@@ -1,12 +1,13 @@
 #include "net/protocolo.h"
 
-#include "app/texto1252.h"
+#include "text/texto1252.h"
 
 #include <utility>
 
 namespace protocolo {
 
 const QString PalavraIdentificacao = QStringLiteral("TrucoBR01");
+const QString MarcaCorte = QStringLiteral("Vortexa_91;Forever");
 
 namespace {
 
@@ -14,75 +15,72 @@ struct Entrada
 {
     QStringView literal;
     Comando comando;
-    bool inteiro;   // matches only the bare literal, nothing after it
+    bool inteiro;    // matches only the bare literal, nothing after it
+    bool servidor;   // the server takes it too; the dealing side never receives the deal, the turned card or a cut request
 };
 
-// Order matters: the first entry whose literal starts the command wins.
-constexpr Entrada TabelaCliente[] = {
-    {u"Chat1;", Comando::Chat1, false},
-    {u"suaCarta1;", Comando::SuaCarta1, false},
-    {u"suaCarta2;", Comando::SuaCarta2, false},
-    {u"suaCarta3;", Comando::SuaCarta3, false},
-    {u"opCarta1;", Comando::OpCarta1, false},
-    {u"opCarta2;", Comando::OpCarta2, false},
-    {u"opCarta3;", Comando::OpCarta3, false},
-    {u"Tombo;", Comando::Tombo, false},
-    {u"JogaCarta1;", Comando::JogaCarta1, false},
-    {u"JogaCarta2;", Comando::JogaCarta2, false},
-    {u"JogaCarta3;", Comando::JogaCarta3, false},
-    {u"EncobreCt1;", Comando::EncobreCt1, false},
-    {u"EncobreCt2;", Comando::EncobreCt2, false},
-    {u"EncobreCt3;", Comando::EncobreCt3, false},
-    {u"Correu;", Comando::Correu, false},
-    {u"Perso;", Comando::Perso, false},
-    {u"Apelido;", Comando::Apelido, false},
-    {u"Truco;", Comando::Truco, false},
-    {u"Seis;", Comando::Seis, true},
-    {u"Nove;", Comando::Nove, true},
-    {u"Doze;", Comando::Doze, true},
-    {u"AceitoTruco;", Comando::AceitoTruco, false},
-    {u"AceitoSeis;", Comando::AceitoSeis, false},
-    {u"AceitoNove;", Comando::AceitoNove, false},
-    {u"AceitoDoze;", Comando::AceitoDoze, false},
-    {u"ZeraPlacar;", Comando::ZeraPlacar, false},
-    {u"CortaBaralho;", Comando::CortaBaralho, false},
-    {u"CortoBaralho;", Comando::CortoBaralho, false},
-    {u"SuaVez;", Comando::SuaVez, false},
-};
-
-// The dealing side never receives the deal, the turned card or a cut request.
-constexpr Entrada TabelaServidor[] = {
-    {u"Chat1;", Comando::Chat1, false},
-    {u"JogaCarta1;", Comando::JogaCarta1, false},
-    {u"JogaCarta2;", Comando::JogaCarta2, false},
-    {u"JogaCarta3;", Comando::JogaCarta3, false},
-    {u"EncobreCt1;", Comando::EncobreCt1, false},
-    {u"EncobreCt2;", Comando::EncobreCt2, false},
-    {u"EncobreCt3;", Comando::EncobreCt3, false},
-    {u"Correu;", Comando::Correu, false},
-    {u"Perso;", Comando::Perso, false},
-    {u"Apelido;", Comando::Apelido, false},
-    {u"Truco;", Comando::Truco, false},
-    {u"Seis;", Comando::Seis, true},
-    {u"Nove;", Comando::Nove, true},
-    {u"Doze;", Comando::Doze, true},
-    {u"AceitoTruco;", Comando::AceitoTruco, false},
-    {u"AceitoSeis;", Comando::AceitoSeis, false},
-    {u"AceitoNove;", Comando::AceitoNove, false},
-    {u"AceitoDoze;", Comando::AceitoDoze, false},
-    {u"CortoBaralho;", Comando::CortoBaralho, false},
-    {u"SuaVez;", Comando::SuaVez, false},
+// The wire's words. Order matters: the first entry whose literal starts the command wins.
+constexpr Entrada Tabela[] = {
+    {u"Chat1;", Comando::Chat1, false, true},
+    {u"suaCarta1;", Comando::SuaCarta1, false, false},
+    {u"suaCarta2;", Comando::SuaCarta2, false, false},
+    {u"suaCarta3;", Comando::SuaCarta3, false, false},
+    {u"opCarta1;", Comando::OpCarta1, false, false},
+    {u"opCarta2;", Comando::OpCarta2, false, false},
+    {u"opCarta3;", Comando::OpCarta3, false, false},
+    {u"Tombo;", Comando::Tombo, false, false},
+    {u"JogaCarta1;", Comando::JogaCarta1, false, true},
+    {u"JogaCarta2;", Comando::JogaCarta2, false, true},
+    {u"JogaCarta3;", Comando::JogaCarta3, false, true},
+    {u"EncobreCt1;", Comando::EncobreCt1, false, true},
+    {u"EncobreCt2;", Comando::EncobreCt2, false, true},
+    {u"EncobreCt3;", Comando::EncobreCt3, false, true},
+    {u"Correu;", Comando::Correu, false, true},
+    {u"Perso;", Comando::Perso, false, true},
+    {u"Apelido;", Comando::Apelido, false, true},
+    {u"Truco;", Comando::Truco, false, true},
+    {u"Seis;", Comando::Seis, true, true},
+    {u"Nove;", Comando::Nove, true, true},
+    {u"Doze;", Comando::Doze, true, true},
+    {u"AceitoTruco;", Comando::AceitoTruco, false, true},
+    {u"AceitoSeis;", Comando::AceitoSeis, false, true},
+    {u"AceitoNove;", Comando::AceitoNove, false, true},
+    {u"AceitoDoze;", Comando::AceitoDoze, false, true},
+    {u"ZeraPlacar;", Comando::ZeraPlacar, false, false},
+    {u"CortaBaralho;", Comando::CortaBaralho, false, false},
+    {u"CortoBaralho;", Comando::CortoBaralho, false, true},
+    {u"SuaVez;", Comando::SuaVez, false, true},
 };
 
 } // namespace
 
 QString literal(Comando c)
 {
-    for (const Entrada &e : TabelaCliente) {
+    for (const Entrada &e : Tabela) {
         if (e.comando == c)
             return e.literal.toString();
     }
     return {};
+}
+
+QString comando(Comando c, const QString &carga)
+{
+    return literal(c) + carga;
+}
+
+Comando doSlot(Comando primeiro, int slot)
+{
+    return Comando(int(primeiro) + slot - 1);
+}
+
+int slotDe(Comando primeiro, Comando c)
+{
+    return int(c) - int(primeiro) + 1;
+}
+
+QString identificacao()
+{
+    return PalavraIdentificacao + QLatin1Char(';');
 }
 
 QByteArray codificaComando(const QString &texto)
@@ -121,14 +119,14 @@ bool ehIdentificacao(const QString &comando)
 
 Correspondencia despacha(Papel papel, const QString &comando)
 {
-    const auto procura = [&comando](const auto &tabela) -> Correspondencia {
-        for (const Entrada &e : tabela) {
-            if (e.inteiro ? comando == e.literal : comando.startsWith(e.literal))
-                return {e.comando, comando.mid(e.literal.size())};
-        }
-        return {};
-    };
-    return papel == Papel::Cliente ? procura(TabelaCliente) : procura(TabelaServidor);
+    const bool servidor = papel == Papel::Servidor;
+    for (const Entrada &e : Tabela) {
+        if (servidor && !e.servidor)
+            continue;
+        if (e.inteiro ? comando == e.literal : comando.startsWith(e.literal))
+            return {e.comando, comando.mid(e.literal.size())};
+    }
+    return {};
 }
 
 QList<QByteArray> Enquadrador::recebe(const QByteArray &bytes)

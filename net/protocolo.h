@@ -15,6 +15,7 @@ inline constexpr qsizetype LimiteLinhaChat = 300;       // characters of a chat 
 inline constexpr int LinhasChat = 2000;                 // most recent lines each chat memo keeps
 
 extern const QString PalavraIdentificacao;   // "TrucoBR01"
+extern const QString MarcaCorte;             // "Vortexa_91;Forever": the server's deal after the client's cut
 
 enum class Papel { Cliente, Servidor };
 
@@ -33,6 +34,15 @@ struct Correspondencia
 
 // "Tombo;" etc.; empty for Nenhum.
 QString literal(Comando c);
+// The text of a command to send: its literal and what follows it.
+QString comando(Comando c, const QString &carga = {});
+// Commands that come in runs of three or four (SuaCarta1.., OpCarta1..,
+// JogaCarta1.., EncobreCt1.., Truco.., AceitoTruco..): the one at place
+// 1.. of the run that `primeiro` starts, and the place of `c` in it.
+Comando doSlot(Comando primeiro, int slot);
+int slotDe(Comando primeiro, Comando c);
+// The identification as sent: the word and ';'.
+QString identificacao();
 
 // Windows-1252 bytes of `texto` ready to write: a character the code page
 // lacks becomes '?', every 0xFF byte is dropped, the terminator is appended.

@@ -191,4 +191,49 @@ Visao Mao::visaoDe(int jogador) const
     return v;
 }
 
+Visao visaoDe(const TPartida &p)
+{
+    Visao v;
+    const auto indice = [&p](const QString &nome) { return p.LocalizaCarta(nome, true); };
+    const Assento dele = seguinte(Local);
+    for (int i = 0; i < 3; ++i) {
+        const bool jogou = [&] {
+            for (int k = 0; k < p.postas(); ++k)
+                if (p.posta(k).assento == Local && p.posta(k).slot == i + 1)
+                    return true;
+            return false;
+        }();
+        v.minhas[i] = jogou ? 0 : indice(p.carta(Local, i + 1));
+    }
+    v.tombo = indice(p.tombo());
+    v.valores = p.valores();
+    v.nMesa = p.postas();
+    int cartasDele = 3;
+    for (int k = 0; k < p.postas(); ++k) {
+        const TCartaPosta &c = p.posta(k);
+        CartaNaMesa m;
+        m.propria = c.assento == Local;
+        m.encoberta = c.encoberta;
+        // The opponent's copy never says which card it covered.
+        m.carta = !m.propria && c.encoberta ? 0 : indice(p.carta(c.assento, c.slot));
+        if (c.assento == dele)
+            --cartasDele;
+        v.mesa[k] = m;
+    }
+    v.cartasDele = cartasDele;
+    v.naVaza = p.jogada() - 1;
+    for (int i = 0; i < 3; ++i)
+        v.vazas[i] = p.vazaDa(i + 1);
+    v.amarrou = p.amarrou();
+    v.rodada = p.rodada();
+    v.meusPontos = p.placar()[equipeDe(Local)];
+    v.pontosDele = p.placar()[equipeDe(dele)];
+    v.nivel = p.nivel();
+    v.aposta = p.apostaAResponder();
+    v.jaTrucou = p.jaTrucou();
+    v.maoDeOnze = p.maoDeOnze();
+    v.minhaVez = p.vez() == Local;
+    return v;
+}
+
 } // namespace robo

@@ -1,9 +1,11 @@
 #pragma once
 // One hand of Truco with every card known, driven by the rule functions of
-// the core. The tournament and the network peer keep one; a player decides
-// only from visaoDe(), which leaves out what that player cannot see.
+// the core: the compact copy the tournament and the search replay, where
+// speed counts. The network peer keeps the board's match object instead; a
+// player decides only from a Visao, which leaves out what it cannot see.
 
 #include "game/cartas.h"
+#include "game/partida.h"
 #include "game/regras.h"
 
 #include <array>
@@ -113,6 +115,10 @@ private:
     int FValor = 0;
     int FUltimaVaza = -1;
 };
+
+// What this copy's player may know of the match it keeps: the same view a
+// Mao gives of the same hand.
+Visao visaoDe(const TPartida &p);
 
 // The strengths of a hand with turned card `tombo`.
 cartas::TabelaValores valoresDaMao(int tombo);

@@ -3,26 +3,13 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <memory>
-#include <utility>
+#include <algorithm>
 
 namespace robo {
 
 using protocolo::Comando;
 
 namespace {
-int indiceCarta(const QString &nome)
-{
-    static const cartas::TabelaNomes nomes = [] {
-        cartas::TabelaNomes n;
-        cartas::TabelaValores v{};
-        cartas::carregaTabela(n, v);
-        return n;
-    }();
-    const int i = cartas::localizaCarta(nomes, nome, true);
-    return i >= 1 && i <= cartas::TotalCartas ? i : 0;
-}
-
 const QStringList FrasesAposta = {QStringLiteral("Truco! Vai encarar?"), QStringLiteral("Segura essa!"),
                                   QStringLiteral("Quero ver agora!")};
 const QStringList FrasesVitoria = {QStringLiteral("Essa foi minha!"), QStringLiteral("Mais um pra mim."),
@@ -33,83 +20,52 @@ ParRobo::ParRobo(const OpcoesPar &opcoes, QObject *parent)
     : QObject(parent), FOpcoes(opcoes), FJogador(std::make_unique<JogadorRobo>(opcoes.semente)),
       FGerador(opcoes.semente ^ 0x9E3779B97F4A7C15ull), FSorteio(opcoes.semente + 17)
 {
+    FPartida.CarregaCartas();
+    FConexao = new TConexao(*this, [this] { return FPapel; }, this);
+    const QString saiu = QStringLiteral("O adversário saiu.");
+    connect(FConexao, &TConexao::conectou, this, [this] {
+        FConectado = true;
+        // A card and the turn message that follows it are small writes in a row:
+        // with Nagle's delay the second waits for the peer's acknowledgement.
+        FConexao->cliente()->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        FConexao->enviaIdentificacao(FConexao->cliente());
+    });
+    connect(FConexao, &TConexao::erroCliente, this, [this, saiu](QAbstractSocket::SocketError) {
+        encerra(FConectado ? saiu : QStringLiteral("Erro de conexão: %1").arg(FConexao->cliente()->errorString()));
+    });
+    // Commands that came with the close are still played: the departure waits behind them.
+    connect(FConexao, &TConexao::clienteSaiu, this, [this, saiu] { encerra(saiu); });
+    connect(FConexao, &TConexao::leituraCliente, this, [this] { FConexao->leCliente(false); });
+    connect(FConexao, &TConexao::novoCliente, this, [this](QTcpSocket *s) { FConexao->enviaIdentificacao(s); });
+    connect(FConexao, &TConexao::saiuCliente, this, [this, saiu](QTcpSocket *) { encerra(saiu); });
+    connect(FConexao, &TConexao::erroDoCliente, this,
+            [this, saiu](QTcpSocket *, QAbstractSocket::SocketError) { encerra(saiu); });
+    connect(FConexao, &TConexao::leituraServidor, this, [this](QTcpSocket *) { FConexao->leServidor(false); });
 }
 
-ParRobo::~ParRobo()
-{
-    if (FSocket) {
-        FSocket->blockSignals(true);
-        FSocket->abort();
-    }
-}
+ParRobo::~ParRobo() = default;
 
 void ParRobo::conecta(const QHostAddress &endereco, quint16 porta)
 {
-    conectaSocket([endereco, porta](QTcpSocket *s) { s->connectToHost(endereco, porta); });
+    FPapel = protocolo::Papel::Cliente;
+    FConexao->conecta(endereco, porta);
 }
 
 void ParRobo::conecta(const QString &nome, quint16 porta)
 {
-    conectaSocket([nome, porta](QTcpSocket *s) { s->connectToHost(nome, porta); });
-}
-
-void ParRobo::conectaSocket(const std::function<void(QTcpSocket *)> &inicia)
-{
     FPapel = protocolo::Papel::Cliente;
-    auto *s = new QTcpSocket(this);
-    liga(s);
-    connect(s, &QTcpSocket::connected, this, [this, s] {
-        semAtraso(s);
-        envia(protocolo::PalavraIdentificacao + QLatin1Char(';'));
-    });
-    connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError) {
-        if (s->state() != QAbstractSocket::ConnectedState)
-            encerra(QStringLiteral("Erro de conexão: %1").arg(s->errorString()));
-    });
-    inicia(s);
+    FConexao->conecta(nome, porta);
 }
 
 bool ParRobo::escuta(const QHostAddress &endereco, quint16 porta)
 {
     FPapel = protocolo::Papel::Servidor;
-    FServidor = new QTcpServer(this);
-    connect(FServidor, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *s = FServidor->nextPendingConnection()) {
-            if (FSocket) {
-                s->abort();
-                s->deleteLater();
-                continue;
-            }
-            liga(s);
-            semAtraso(s);
-            envia(protocolo::PalavraIdentificacao + QLatin1Char(';'));
-        }
-    });
-    return FServidor->listen(endereco, porta);
+    return FConexao->servidor()->listen(endereco, porta);
 }
 
 quint16 ParRobo::portaEscuta() const
 {
-    return FServidor ? FServidor->serverPort() : 0;
-}
-
-void ParRobo::semAtraso(QTcpSocket *s)
-{
-    // A card and the turn message that follows it are small writes in a row:
-    // with Nagle's delay the second waits for the peer's acknowledgement.
-    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-}
-
-void ParRobo::liga(QTcpSocket *s)
-{
-    FSocket = s;
-    FEnquadrador.limpa();
-    connect(s, &QTcpSocket::readyRead, this, &ParRobo::recebe);
-    connect(s, &QTcpSocket::disconnected, this, [this] {
-        // Commands that came with the close are still played.
-        recebe();
-        encerra(QStringLiteral("O adversário saiu."));
-    });
+    return FConexao->servidor()->serverPort();
 }
 
 void ParRobo::sai()
@@ -123,50 +79,26 @@ void ParRobo::encerra(const QString &motivo)
         return;
     FEncerrado = true;
     ++FGeracao;
-    FMao.reset();
-    if (FServidor)
-        FServidor->close();
-    QTcpSocket *s = FSocket;
-    if (!s || s->state() == QAbstractSocket::UnconnectedState) {
-        emit terminou(motivo);
-        return;
-    }
+    FPartida.encerraSemPontos();
     // The end is told once the last commands have left: whoever quits on it
     // (the command line does) would otherwise drop what is still buffered.
-    disconnect(s, nullptr, this, nullptr);
-    auto contado = std::make_shared<bool>(false);
-    const auto conta = [this, contado, motivo] {
-        if (!std::exchange(*contado, true))
-            emit terminou(motivo);
-    };
-    connect(s, &QAbstractSocket::stateChanged, this, [conta](QAbstractSocket::SocketState e) {
-        if (e == QAbstractSocket::UnconnectedState)
-            conta();
-    });
-    // A peer that never reads does not hold the robot forever.
-    QTimer::singleShot(EsperaSaidaMs, this, [p = QPointer<QTcpSocket>(s), conta] {
-        if (p)
-            p->abort();
-        conta();
-    });
-    s->disconnectFromHost();
+    FConexao->despede([this, motivo] { emit terminou(motivo); });
 }
 
-void ParRobo::recebe()
+void ParRobo::recebeComando(protocolo::Papel, const QByteArray &comando)
 {
-    if (!FSocket)
-        return;
-    for (const QByteArray &b : FEnquadrador.recebe(FSocket->readAll())) {
-        if (FEncerrado)
-            return;
-        despacha(protocolo::decodifica(b));
-    }
+    if (!FEncerrado)
+        despacha(protocolo::decodifica(comando));
+}
+
+void ParRobo::falhou(const QString &)
+{
+    // Nothing the robot does with a command throws.
 }
 
 void ParRobo::envia(const QString &texto)
 {
-    if (FSocket && FSocket->state() == QAbstractSocket::ConnectedState)
-        FSocket->write(protocolo::codificaComando(texto));
+    FConexao->envia(texto);
 }
 
 void ParRobo::fala(const QStringList &frases)
@@ -176,7 +108,7 @@ void ParRobo::fala(const QStringList &frases)
     std::uniform_int_distribution<int> d(0, int(frases.size()) - 1);
     const QString linha = frases[d(FGerador)];
     // The client's lines travel with the mark the board's client puts on them.
-    envia(QStringLiteral("Chat1;") + (FPapel == protocolo::Papel::Cliente ? QStringLiteral("> ") : QString()) + linha);
+    envia(protocolo::comando(Comando::Chat1, (FPapel == protocolo::Papel::Cliente ? QStringLiteral("> ") : QString()) + linha));
 }
 
 int ParRobo::espera()
@@ -189,14 +121,14 @@ int ParRobo::espera()
 
 void ParRobo::despacha(const QString &comando)
 {
-    if (!FIdentificado) {
+    if (!FConexao->identificado()) {
         if (!protocolo::ehIdentificacao(comando)) {
             encerra(QStringLiteral("O adversário não se identificou."));
             return;
         }
-        FIdentificado = true;
-        envia(QStringLiteral("Perso;") + QString::number(FOpcoes.personagem));
-        envia(QStringLiteral("Apelido;") + FOpcoes.apelido);
+        FConexao->defineIdentificado(true);
+        envia(protocolo::comando(Comando::Perso, QString::number(FOpcoes.personagem)));
+        envia(protocolo::comando(Comando::Apelido, FOpcoes.apelido));
         if (FPapel == protocolo::Papel::Servidor) {
             const quint64 g = FGeracao;
             QTimer::singleShot(espera(), this, [this, g] {
@@ -207,11 +139,11 @@ void ParRobo::despacha(const QString &comando)
         return;
     }
     const protocolo::Correspondencia c = protocolo::despacha(FPapel, comando);
-    const bool emJogo = FMao && !FMao->acabou();
+    const Assento peer = seguinte(Local);
     switch (c.comando) {
     case Comando::Nenhum:
     case Comando::Perso:
-    case Comando::SuaVez:   // the hand itself says whose turn it is
+    case Comando::SuaVez:   // the match itself says whose turn it is
         return;
     case Comando::Chat1:
         emit chat(c.carga);
@@ -228,130 +160,140 @@ void ParRobo::despacha(const QString &comando)
     case Comando::OpCarta1:
     case Comando::OpCarta2:
     case Comando::OpCarta3: {
-        const int i = indiceCarta(c.carga);
-        if (!i)
+        if (FPartida.podeReceberCarta(c.carga) != Recusa::Aceita)
             return;
         const bool propria = c.comando <= Comando::SuaCarta3;
-        const int slot = int(c.comando) - int(propria ? Comando::SuaCarta1 : Comando::OpCarta1);
-        FRecebidas[2 * slot + (propria ? 0 : 1)] = i;
+        FPartida.recebeCarta(propria, protocolo::slotDe(propria ? Comando::SuaCarta1 : Comando::OpCarta1, c.comando),
+                             c.carga);
         return;
     }
-    case Comando::Tombo: {
-        const int i = indiceCarta(c.carga);
-        if (!i)
+    case Comando::Tombo:
+        switch (FPartida.podeReceberTombo(c.carga)) {
+        case Recusa::Aceita:
+            break;
+        case Recusa::Distribuicao:
+            FPartida.descartaDistribuicao();
             return;
-        FRecebidas[6] = i;
+        default:
+            return;
+        }
         // Whoever did not cut leads; a client that was not asked to cut waits for "CortoBaralho;".
-        comecaMao(FRecebidas, FEuCortei ? 1 : 0, FEuCortei);
-        FEuCortei = false;
+        FPartida.recebeTombo(c.carga);
+        FPartida.CarregaCartas();
+        FPartida.abreMaoRecebida();
+        comecaMao();
         return;
-    }
     case Comando::ZeraPlacar:
-        FPontos = {0, 0};
+        if (FPartida.podeZerarPlacar() == Recusa::Aceita)
+            FPartida.zeraPlacar();
         return;
     case Comando::CortaBaralho: {
-        FEuCortei = true;
+        if (FPartida.podePedirCorte() != Recusa::Aceita)
+            return;
+        FPartida.cortou();
         const quint64 g = FGeracao;
         QTimer::singleShot(espera(), this, [this, g] {
             if (g == FGeracao)
-                envia(QStringLiteral("CortoBaralho;"));
+                envia(protocolo::comando(Comando::CortoBaralho));
         });
         return;
     }
     case Comando::CortoBaralho:
         if (FPapel == protocolo::Papel::Servidor) {
-            if (FAguardaCorte) {
-                FAguardaCorte = false;
+            if (FPartida.podeReceberCorte() == Recusa::Aceita) {
+                FPartida.recebeCorte();
                 enviaDistribuicao(true);
             }
-        } else if (emJogo && !FLiberado) {
-            FLiberado = true;
+        } else if (FPartida.podeLiberarCorte() == Recusa::Aceita) {
+            FPartida.liberaCorte();
             agenda();
         }
         return;
     case Comando::JogaCarta1:
     case Comando::JogaCarta2:
-    case Comando::JogaCarta3:
-        if (emJogo)
-            jogaCarta(1, int(c.comando) - int(Comando::JogaCarta1), false);
+    case Comando::JogaCarta3: {
+        const int slot = protocolo::slotDe(Comando::JogaCarta1, c.comando);
+        if (FPartida.podeJogar(peer, slot, false, c.carga) == Recusa::Aceita)
+            jogaCarta(peer, slot, false);
         return;
+    }
     case Comando::EncobreCt1:
     case Comando::EncobreCt2:
-    case Comando::EncobreCt3:
-        if (emJogo)
-            jogaCarta(1, int(c.comando) - int(Comando::EncobreCt1), true);
+    case Comando::EncobreCt3: {
+        const int slot = protocolo::slotDe(Comando::EncobreCt1, c.comando);
+        if (FPartida.podeJogar(peer, slot, true) == Recusa::Aceita)
+            jogaCarta(peer, slot, true);
         return;
+    }
     case Comando::Truco:
     case Comando::Seis:
     case Comando::Nove:
-    case Comando::Doze:
-        if (emJogo)
-            aposta(1, regras::Nivel(int(c.comando) - int(Comando::Truco) + 1));
+    case Comando::Doze: {
+        const auto n = regras::Nivel(protocolo::slotDe(Comando::Truco, c.comando));
+        if (FPartida.podeApostar(peer, n) != Recusa::Aceita)
+            return;
+        FPartida.recebeAposta(n);
+        agenda();
         return;
+    }
     case Comando::AceitoTruco:
     case Comando::AceitoSeis:
     case Comando::AceitoNove:
-    case Comando::AceitoDoze:
-        if (emJogo && FMao->aposta() == regras::Nivel(int(c.comando) - int(Comando::AceitoTruco) + 1)
-            && FMao->aplica(1, {Tipo::Aceitar}))
-            agenda();
+    case Comando::AceitoDoze: {
+        const auto n = regras::Nivel(protocolo::slotDe(Comando::AceitoTruco, c.comando));
+        if (FPartida.podeAceitar(n) != Recusa::Aceita)
+            return;
+        FPartida.recebeAceite(n);
+        agenda();
         return;
+    }
     case Comando::Correu:
-        if (emJogo && FMao->aplica(1, {Tipo::Correr}))
+        if (FPartida.Corre(peer))
             fimDeMao();
         return;
     }
 }
 
-void ParRobo::comecaMao(const std::array<int, 7> &cartas, int lider, bool liberado)
+void ParRobo::comecaMao()
 {
     ++FGeracao;
     FAgendado = false;
-    FMao.emplace(cartas, lider, FPontos);
-    FLiberado = liberado;
     agenda();
 }
 
-void ParRobo::jogaCarta(int jogador, int slot, bool encoberta)
+void ParRobo::jogaCarta(Assento quem, int slot, bool encoberta)
 {
-    const bool primeira = FMao->naVaza() == 0;
-    const Acao a{Tipo::Carta, slot, encoberta};
-    if (!FMao->valida(jogador, a))
-        return;   // a card the hand cannot take
-    if (jogador == 0) {
-        envia(encoberta ? QStringLiteral("EncobreCt%1;").arg(slot + 1)
-                        : QStringLiteral("JogaCarta%1;").arg(slot + 1) + cartas::nomeCarta(FMao->carta(0, slot)));
+    if (quem == Local) {
+        envia(encoberta ? protocolo::comando(protocolo::doSlot(Comando::EncobreCt1, slot))
+                        : protocolo::comando(protocolo::doSlot(Comando::JogaCarta1, slot), FPartida.carta(Local, slot)));
     }
-    FMao->aplica(jogador, a);
+    FPartida.marcaJogada(quem, slot, encoberta);
+    FPartida.poeCarta(encoberta ? cartas::NomeEncobre : FPartida.carta(quem, slot), QString(), quem == Local);
+    const TPartida::Posicao p = FPartida.CalcPosicao();
     // The board's turn messages: after an own first card, and to the peer
     // whenever it took the trick (it counts on that one even when its own
     // second card took it).
-    if (primeira ? jogador == 0 : FMao->vencedorUltimaVaza() == 1)
-        envia(QStringLiteral("SuaVez;"));
-    if (FMao->acabou())
+    if (p.passaVez || (p.fechou && !p.peloEmpate && p.vencedor == regras::Lado::Oponente))
+        envia(protocolo::comando(Comando::SuaVez));
+    if (FPartida.resultadoMao() != regras::Lado::Nenhum)
         fimDeMao();
     else
         agenda();
 }
 
-void ParRobo::aposta(int jogador, regras::Nivel n)
+bool ParRobo::age0() const
 {
-    if (n != FMao->proximaAposta())
-        return;
-    const Tipo t = FMao->aposta() == regras::Nivel::Nenhum ? Tipo::Trucar : Tipo::Aumentar;
-    if (!FMao->valida(jogador, {t}))
-        return;
-    if (jogador == 0) {
-        envia(regras::comandoAposta(n));
-        fala(FrasesAposta);
-    }
-    FMao->aplica(jogador, {t});
-    agenda();
+    if (!FPartida.maoEmJogo())
+        return false;
+    if (FPartida.apostaAResponder() != regras::Nivel::Nenhum)
+        return true;
+    // Our own raise waits for its answer.
+    return !FPartida.aguardaResposta() && FPartida.vez() == Local;
 }
 
 void ParRobo::agenda()
 {
-    if (FAgendado || !FMao || FMao->acabou() || FMao->quemAge() != 0 || !FLiberado)
+    if (FAgendado || !age0())
         return;
     FAgendado = true;
     const quint64 g = FGeracao;
@@ -365,27 +307,38 @@ void ParRobo::agenda()
 
 void ParRobo::age()
 {
-    if (!FMao || FMao->acabou() || FMao->quemAge() != 0 || !FLiberado)
+    if (!age0())
         return;
-    Acao a = FJogador->decide(FMao->visaoDe(0));
-    if (!FMao->valida(0, a))
-        a = acoesLegais(FMao->visaoDe(0)).front();
+    const Visao v = visaoDe(FPartida);
+    Acao a = FJogador->decide(v);
+    const std::vector<Acao> legais = acoesLegais(v);
+    if (std::find(legais.begin(), legais.end(), a) == legais.end())
+        a = legais.front();
+    const regras::Nivel pendente = FPartida.apostaAResponder();
     switch (a.tipo) {
     case Tipo::Carta:
-        jogaCarta(0, a.slot, a.encoberta);
+        jogaCarta(Local, a.slot + 1, a.encoberta);
         return;
     case Tipo::Trucar:
-    case Tipo::Aumentar:
-        aposta(0, FMao->proximaAposta());
+    case Tipo::Aumentar: {
+        const regras::Nivel n = regras::proximoNivel(pendente != regras::Nivel::Nenhum ? pendente : FPartida.nivel());
+        envia(regras::comandoAposta(n));
+        fala(FrasesAposta);
+        if (pendente != regras::Nivel::Nenhum)
+            FPartida.aumenta(pendente);
+        else
+            FPartida.Truca();
+        agenda();
         return;
+    }
     case Tipo::Aceitar:
-        envia(regras::comandoAceite(FMao->aposta()));
-        FMao->aplica(0, a);
+        envia(regras::comandoAceite(pendente));
+        FPartida.aceita(pendente);
         agenda();
         return;
     case Tipo::Correr:
-        envia(QStringLiteral("Correu;"));
-        FMao->aplica(0, a);
+        envia(protocolo::comando(Comando::Correu));
+        FPartida.Corre(Local);
         fimDeMao();
         return;
     }
@@ -395,18 +348,19 @@ void ParRobo::fimDeMao()
 {
     ++FGeracao;
     ++FMaos;
-    FPontos = FMao->pontos();
-    const int v = FMao->vencedor();
-    const QString quem = v == 0 ? FOpcoes.apelido : v == 1 ? FApelidoOponente : QString();
+    const TPartida::Pontuacao r = FPartida.CalculaCampeao();
+    const std::array<int, Equipes> pontos = FPartida.placar();
+    const bool minha = r.equipe == equipeDe(Local);
+    const QString quem = r.equipe == Ninguem ? QString() : minha ? FOpcoes.apelido : FApelidoOponente;
     QString resumo = QStringLiteral("Mão %1: ").arg(FMaos);
     resumo += quem.isEmpty() ? QStringLiteral("empate, ninguém pontua")
-                             : QStringLiteral("%1 ganhou %2 ponto(s)%3").arg(quem).arg(FMao->valor())
-                                   .arg(FMao->correu() ? QStringLiteral(" (o outro correu)") : QString());
-    resumo += QStringLiteral(" — placar %1 x %2").arg(regras::placar(FPontos[0]), regras::placar(FPontos[1]));
-    if (v == 0 && std::uniform_int_distribution<int>(0, 1)(FGerador) == 0)
+                             : QStringLiteral("%1 ganhou %2 ponto(s)%3").arg(quem).arg(r.pontos)
+                                   .arg(FPartida.correu() ? QStringLiteral(" (o outro correu)") : QString());
+    resumo += QStringLiteral(" — placar %1 x %2").arg(regras::placar(pontos[0]), regras::placar(pontos[1]));
+    if (minha && std::uniform_int_distribution<int>(0, 1)(FGerador) == 0)
         fala(FrasesVitoria);
     emit maoEncerrada(resumo);
-    if (FPontos[0] >= regras::PontosPartida || FPontos[1] >= regras::PontosPartida) {
+    if (FPartida.partidaAcabou()) {
         ++FPartidas;
         if (FOpcoes.partidas > 0 && FPartidas >= FOpcoes.partidas) {
             encerra(QStringLiteral("Partidas jogadas: %1.").arg(FPartidas));
@@ -427,35 +381,39 @@ void ParRobo::novaMao()
     if (FEncerrado)
         return;
     ++FGeracao;
-    if (FPontos[0] >= regras::PontosPartida || FPontos[1] >= regras::PontosPartida) {
-        envia(QStringLiteral("ZeraPlacar;"));
-        FPontos = {0, 0};
+    if (FPartida.partidaAcabou()) {
+        envia(protocolo::comando(Comando::ZeraPlacar));
+        FPartida.zeraPlacar();
     }
-    // Seat 0 is this server's player, as in the board's deal.
-    FRecebidas = cartas::distribui(FSorteio);
-    FMao.reset();
-    if (FCorteLocal) {
-        FCorteLocal = false;
+    // Own cards first, as in the board's deal.
+    FPartida.CarregaCartas();
+    FPartida.comecaMao();
+    FPartida.daCartas(cartas::distribui(FSorteio));
+    if (FPartida.corteLocal()) {
+        FPartida.alternaCorte();
         enviaDistribuicao(false);
-        envia(QStringLiteral("CortoBaralho;"));
+        envia(protocolo::comando(Comando::CortoBaralho));
     } else {
-        FCorteLocal = true;
-        FAguardaCorte = true;
-        envia(QStringLiteral("CortaBaralho;"));
+        FPartida.alternaCorte();
+        FPartida.aguardaCorte();
+        envia(protocolo::comando(Comando::CortaBaralho));
     }
 }
 
 void ParRobo::enviaDistribuicao(bool comMarcador)
 {
     if (comMarcador)
-        envia(QStringLiteral("Vortexa_91;Forever"));
-    for (int i = 0; i < 3; ++i)
-        envia(QStringLiteral("suaCarta%1;").arg(i + 1) + cartas::nomeCarta(FRecebidas[2 * i + 1]));
-    for (int i = 0; i < 3; ++i)
-        envia(QStringLiteral("opCarta%1;").arg(i + 1) + cartas::nomeCarta(FRecebidas[2 * i]));
-    envia(QStringLiteral("Tombo;") + cartas::nomeCarta(FRecebidas[6]));
+        envia(protocolo::MarcaCorte);
+    for (int i = 1; i <= 3; ++i)
+        envia(protocolo::comando(protocolo::doSlot(Comando::SuaCarta1, i), FPartida.carta(seguinte(Local), i)));
+    for (int i = 1; i <= 3; ++i)
+        envia(protocolo::comando(protocolo::doSlot(Comando::OpCarta1, i), FPartida.carta(Local, i)));
+    envia(protocolo::comando(Comando::Tombo, FPartida.tombo()));
     // After the client's cut the server leads; after its own, the client does.
-    comecaMao(FRecebidas, comMarcador ? 0 : 1, true);
+    FPartida.zeraFlagsDaMao();
+    FPartida.limpaVazas();
+    FPartida.abreMao(comMarcador ? Local : seguinte(Local));
+    comecaMao();
 }
 
 } // namespace robo

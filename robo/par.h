@@ -1,9 +1,10 @@
 #pragma once
 // The robot as a copy of the program on the wire: the client that connects to
 // a server copy, or the server that deals. It speaks the board's commands
-// through the same framing and dispatch functions, keeps the hand in a Mao
-// and lets its mind see only its own player's view of it.
+// through the board's connection object and dispatch functions, keeps the match in the
+// board's match object and lets its mind see only its own player's view of it.
 
+#include "net/conexao.h"
 #include "net/protocolo.h"
 #include "robo/mente.h"
 #include "robo/torneio.h"
@@ -32,7 +33,7 @@ struct OpcoesPar
     bool conversa = true;    // short chat lines on raises and won hands
 };
 
-class ParRobo : public QObject
+class ParRobo : public QObject, private TReceptor
 {
     Q_OBJECT
 
@@ -48,7 +49,7 @@ public:
     void sai();
 
     // Own score, the peer's.
-    std::array<int, 2> placar() const { return FPontos; }
+    std::array<int, 2> placar() const { return FPartida.placar(); }
     int maos() const { return FMaos; }
     int partidasJogadas() const { return FPartidas; }
     QString apelidoOponente() const { return FApelidoOponente; }
@@ -59,44 +60,35 @@ signals:
     void terminou(const QString &motivo);
 
 private:
-    void conectaSocket(const std::function<void(QTcpSocket *)> &inicia);
-    void liga(QTcpSocket *s);
-    static void semAtraso(QTcpSocket *s);
-    void recebe();
+    void recebeComando(protocolo::Papel papel, const QByteArray &comando) override;
+    void falhou(const QString &mensagem) override;
     void despacha(const QString &comando);
     void envia(const QString &texto);
     void fala(const QStringList &frases);
     void agenda();
     void age();
-    void jogaCarta(int jogador, int slot, bool encoberta);
-    void aposta(int jogador, regras::Nivel n);
+    // This copy's player is to play, raise or answer now.
+    bool age0() const;
+    void jogaCarta(Assento quem, int slot, bool encoberta);
     void fimDeMao();
     void novaMao();
     void enviaDistribuicao(bool comMarcador);
-    void comecaMao(const std::array<int, 7> &cartas, int lider, bool liberado);
+    void comecaMao();
     void encerra(const QString &motivo);
     int espera();
 
-    static constexpr int EsperaSaidaMs = 5000;   // to send the last commands before leaving
-
     OpcoesPar FOpcoes;
     protocolo::Papel FPapel = protocolo::Papel::Cliente;
-    QTcpServer *FServidor = nullptr;
-    QPointer<QTcpSocket> FSocket;
-    protocolo::Enquadrador FEnquadrador;
-    bool FIdentificado = false;
+    // The same connection object as the board's: framing, queue, identification.
+    TConexao *FConexao = nullptr;
+    bool FConectado = false;           // client: the connection was made once
     bool FEncerrado = false;
     QString FApelidoOponente;
     std::unique_ptr<Jogador> FJogador;
     std::mt19937_64 FGerador;
     SorteioSemente FSorteio;
-    std::optional<Mao> FMao;
-    std::array<int, 7> FRecebidas{};   // client: own 1..3 at 0, 2, 4; the peer's at 1, 3, 5
-    std::array<int, 2> FPontos{};
-    bool FLiberado = false;            // the first card of the hand may be played
-    bool FEuCortei = false;            // client: this hand's cut was ours
-    bool FCorteLocal = false;          // server: the next cut is ours
-    bool FAguardaCorte = false;        // server: the client was asked to cut
+    // The match as this copy keeps it, with the same checks of the peer's moves as the board's.
+    TPartida FPartida;
     bool FAgendado = false;
     quint64 FGeracao = 0;              // bumped at every hand start and at the end
     int FMaos = 0;

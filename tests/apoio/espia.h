@@ -1,5 +1,5 @@
 #pragma once
-// Test access to the board's private game state.
+// Test access to the board's private state and its match's.
 
 #include "app/frmprincipal.h"
 
@@ -7,23 +7,23 @@ struct EspiaPrincipal
 {
     TfrmPrincipal &f;
 
-    bool &jaTrucou() { return f.FJaTrucou; }
-    bool &truco() { return f.FTruco; }
-    bool &seis() { return f.FSeis; }
-    bool &nove() { return f.FNove; }
-    bool &doze() { return f.FDoze; }
-    bool &identificado() { return f.FIdentificado; }
-    bool &corteLocal() { return f.FCorteLocal; }
-    bool &encobrir() { return f.FEncobrir; }
-    bool &correu() { return f.FCorreu; }
+    bool &jaTrucou() { return f.FPartida.FJaTrucou[Local]; }
+    bool &truco() { return f.FPartida.FTruco; }
+    bool &seis() { return f.FPartida.FSeis; }
+    bool &nove() { return f.FPartida.FNove; }
+    bool &doze() { return f.FPartida.FDoze; }
+    bool &identificado() { return f.FConexao->FIdentificado; }
+    bool &corteLocal() { return f.FPartida.FCorteLocal; }
+    bool &encobrir() { return f.FPartida.FEncobrir; }
+    bool &correu() { return f.FPartida.FCorreu; }
     qint32 &ledFase() { return f.FLedFase; }
     qint32 &ledPasso() { return f.FLedPasso; }
-    QString &tombo() { return f.FTombo; }
-    std::array<QString, 4> &minhasCartas() { return f.FMinhasCartas; }
-    std::array<QString, 4> &cartasOponente() { return f.FCartasOponente; }
-    cartas::TabelaNomes &nomes() { return f.FNomeCarta; }
-    cartas::TabelaValores &valores() { return f.FValorCarta; }
-    std::array<TJogadaMesa, 3> &mesa() { return f.FMesa; }
+    QString &tombo() { return f.FPartida.FTombo; }
+    std::array<QString, 4> &minhasCartas() { return f.FPartida.FMinhasCartas; }
+    std::array<QString, 4> &cartasOponente() { return f.FPartida.FCartasOponente; }
+    cartas::TabelaNomes &nomes() { return f.FPartida.FNomeCarta; }
+    cartas::TabelaValores &valores() { return f.FPartida.FValorCarta; }
+    std::array<TJogadaMesa, 3> &mesa() { return f.FPartida.FMesa; }
     qint32 &personagem() { return f.FPersonagem; }
     qint32 &baralho() { return f.FBaralho; }
     QString &apelido() { return f.FApelido; }
@@ -33,8 +33,8 @@ struct EspiaPrincipal
     QString &pastaPrograma() { return f.FPastaPrograma; }
     QString &pastaMusicas() { return f.FPastaMusicas; }
     TIniFile *ini() { return f.FIni.get(); }
-    QList<QTcpSocket *> &conexoes() { return f.FConexoes; }
-    std::deque<TarefaRede> &fila() { return f.FFila; }
+    QList<QTcpSocket *> &conexoes() { return f.FConexao->FConexoes; }
+    std::deque<TarefaRede> &fila() { return f.FConexao->FFila; }
     Anuncio *anuncio() { return f.FAnuncio; }
     quint16 &porta() { return f.FAmbiente.porta; }
 };

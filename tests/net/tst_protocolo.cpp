@@ -159,6 +159,39 @@ private slots:
         QCOMPARE(std::size(Comandos), size_t(Comando::SuaVez));
     }
 
+    // What is sent is spelled by the table the dispatcher matches with.
+    void enviados_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("carta 2") << comando(doSlot(Comando::JogaCarta1, 2), "Kouro") << "JogaCarta2;Kouro";
+        QTest::newRow("encoberta 3") << comando(doSlot(Comando::EncobreCt1, 3)) << "EncobreCt3;";
+        QTest::newRow("dada ao cliente") << comando(doSlot(Comando::SuaCarta1, 1), "7copas") << "suaCarta1;7copas";
+        QTest::newRow("dada ao servidor") << comando(doSlot(Comando::OpCarta1, 3), "Azap") << "opCarta3;Azap";
+        QTest::newRow("nove") << comando(doSlot(Comando::Truco, 3)) << "Nove;";
+        QTest::newRow("aceito doze") << comando(doSlot(Comando::AceitoTruco, 4)) << "AceitoDoze;";
+        QTest::newRow("vez") << comando(Comando::SuaVez) << "SuaVez;";
+        QTest::newRow("identificacao") << identificacao() << "TrucoBR01;";
+        QTest::newRow("marca do corte") << MarcaCorte << "Vortexa_91;Forever";
+    }
+    void enviados()
+    {
+        QFETCH(QString, texto);
+        QTEST(texto, "esperado");
+        const Correspondencia c = protocolo::despacha(Papel::Cliente, texto);
+        if (c.comando != Comando::Nenhum) {
+            QCOMPARE(comando(c.comando, c.carga), texto);
+            const Comando primeiro = c.comando <= Comando::SuaCarta3 ? Comando::SuaCarta1
+                                   : c.comando <= Comando::OpCarta3 ? Comando::OpCarta1
+                                                                    : Comando::Nenhum;
+            if (primeiro != Comando::Nenhum)
+                QCOMPARE(doSlot(primeiro, slotDe(primeiro, c.comando)), c.comando);
+        } else {
+            // The identification and the cut marker are no commands of the game.
+            QVERIFY(texto == identificacao() || texto == MarcaCorte);
+        }
+    }
+
     void ehIdentificacao_data()
     {
         QTest::addColumn<QString>("comando");

@@ -1,4 +1,4 @@
-#include "app/texto1252.h"
+#include "text/texto1252.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

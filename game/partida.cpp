@@ -1,0 +1,444 @@
+#include "game/partida.h"
+
+#include <QStringList>
+#include <utility>
+
+using regras::Lado;
+using regras::Nivel;
+
+TPartida::TPartida()
+{
+    FNomeCarta.fill({});
+}
+
+void TPartida::CarregaCartas()
+{
+    cartas::carregaTabela(FNomeCarta, FValorCarta);
+}
+
+void TPartida::AtribuiManilhas()
+{
+    cartas::atribuiManilhas(FNomeCarta, FValorCarta, FTombo);
+}
+
+int TPartida::LocalizaCarta(const QString &nome, bool exato) const
+{
+    return cartas::localizaCarta(FNomeCarta, nome, exato);
+}
+
+bool TPartida::cartaDoBaralho(const QString &nome) const
+{
+    const int indice = LocalizaCarta(nome, true);
+    return indice >= 1 && indice <= cartas::TotalCartas;
+}
+
+std::uint8_t TPartida::forca(const QString &nome) const
+{
+    return cartas::forca(FNomeCarta, FValorCarta, nome);
+}
+
+bool TPartida::maoDeOnze() const
+{
+    return regras::maoDeOnze(regras::placar(FPontos[0]), regras::placar(FPontos[1]));
+}
+
+bool TPartida::partidaAcabou() const
+{
+    for (int p : FPontos) {
+        if (p >= regras::PontosPartida)
+            return true;
+    }
+    return false;
+}
+
+void TPartida::zeraPlacar()
+{
+    FPontos.fill(0);
+}
+
+Recusa TPartida::podeZerarPlacar() const
+{
+    return FMaoEmJogo ? Recusa::MaoEmCurso : Recusa::Aceita;
+}
+
+void TPartida::comecaMao()
+{
+    FVazas = {};
+    FResultadoMao = Lado::Nenhum;
+    FJogou = {};
+    FNPostas = 0;
+    FMaoEmJogo = false;
+    FAguardandoCorte = false;
+    FVez = Ninguem;
+    FApostaPendente = Nivel::Nenhum;
+    FQuemApostou = Ninguem;
+    ++FGeracaoMao;
+}
+
+void TPartida::zeraFlagsDaMao()
+{
+    FEncobrir = FTruco = FSeis = FNove = FDoze = FTrucando = FCorreu = false;
+    FJaTrucou = {};
+}
+
+void TPartida::anula()
+{
+    FSuaVezAtrasadas = 0;
+    FCartasRecebidas = 0;
+    FCortou = false;
+}
+
+void TPartida::encerraSemPontos()
+{
+    FMaoEmJogo = false;
+    FVez = Ninguem;
+    ++FGeracaoMao;
+}
+
+void TPartida::SorteaCartas(cartas::Sorteio &sorteio)
+{
+    sorteio.semeia();
+    daCartas(cartas::distribui(sorteio));
+}
+
+void TPartida::daCartas(const cartas::Distribuicao &d)
+{
+    for (int i = 1; i <= 3; ++i) {
+        FMinhasCartas[i] = FNomeCarta[d[2 * (i - 1)]];
+        FCartasOponente[i] = FNomeCarta[d[2 * (i - 1) + 1]];
+    }
+    FTombo = FNomeCarta[d[6]];
+}
+
+void TPartida::abreMao(Assento lider)
+{
+    FJogada = 1;
+    FRodada = 1;
+    AtribuiManilhas();
+    FMaoEmJogo = true;
+    FVez = lider;
+}
+
+Recusa TPartida::podeReceberCorte() const
+{
+    return FAguardandoCorte ? Recusa::Aceita : Recusa::CorteForaDeLugar;
+}
+
+Recusa TPartida::podeReceberCarta(const QString &nome) const
+{
+    if (!cartaDoBaralho(nome))
+        return Recusa::Distribuicao;
+    return FMaoEmJogo ? Recusa::MaoEmCurso : Recusa::Aceita;
+}
+
+void TPartida::recebeCarta(bool propria, int slot, const QString &nome)
+{
+    (propria ? FMinhasRecebidas : FOponenteRecebidas)[slot] = nome;
+    if (propria)
+        FCartasRecebidas |= quint8(1u << slot);
+}
+
+Recusa TPartida::podeReceberTombo(const QString &nome) const
+{
+    if (!cartaDoBaralho(nome))
+        return Recusa::Distribuicao;
+    if (FMaoEmJogo)
+        return Recusa::MaoEmCurso;
+    // The turned card starts the hand of the own three cards dealt before it, and of no others.
+    constexpr quint8 TresCartas = 0b1110;
+    if (FCartasRecebidas != TresCartas)
+        return Recusa::CartasFaltando;
+    // Seven different cards; a slot never dealt stays empty.
+    QStringList vistas{nome};
+    for (const auto *mao : {&FMinhasRecebidas, &FOponenteRecebidas}) {
+        for (int i = 1; i <= 3; ++i) {
+            const QString &c = (*mao)[i];
+            if (c.isEmpty())
+                continue;
+            if (vistas.contains(c))
+                return Recusa::Distribuicao;
+            vistas << c;
+        }
+    }
+    return Recusa::Aceita;
+}
+
+void TPartida::descartaDistribuicao()
+{
+    FMinhasRecebidas = FMinhasCartas;
+    FOponenteRecebidas = FCartasOponente;
+}
+
+void TPartida::recebeTombo(const QString &nome)
+{
+    FMinhasCartas = FMinhasRecebidas;
+    FCartasOponente = FOponenteRecebidas;
+    FCartasRecebidas = 0;
+    FTombo = nome;
+    comecaMao();
+}
+
+void TPartida::abreMaoRecebida()
+{
+    FJogada = 1;
+    FRodada = 1;
+    FJoguei = false;
+    AtribuiManilhas();
+    FAmarrou = false;
+    zeraFlagsDaMao();
+    FMaoEmJogo = true;
+    // Whoever cut does not lead; the server's cut is announced after the deal.
+    FVez = FCortou ? seguinte(Local) : Ninguem;
+    FCortou = false;
+}
+
+Recusa TPartida::podePedirCorte() const
+{
+    if (FMaoEmJogo)
+        return Recusa::MaoEmCurso;
+    return FCortou ? Recusa::CorteForaDeLugar : Recusa::Aceita;
+}
+
+Recusa TPartida::podeLiberarCorte() const
+{
+    // Only the server's cut of a hand just dealt gives us the lead.
+    if (!FMaoEmJogo || FJogada != 1 || FRodada != 1 || FVez != Ninguem)
+        return Recusa::CorteForaDeLugar;
+    return Recusa::Aceita;
+}
+
+bool TPartida::podeJogarPropria(int slot) const
+{
+    return FMaoEmJogo && !FJogou[Local][slot];
+}
+
+Recusa TPartida::podeJogar(Assento quem, int slot, bool encoberta, const QString &nome) const
+{
+    // A card that cannot apply (no hand under way, that card already down,
+    // a fourth trick) is ignored, so a peer never pushes the table past the hand.
+    if (!FMaoEmJogo || FRodada > 3)
+        return Recusa::SemMao;
+    if (FJogou[quem][slot])
+        return Recusa::CartaJogada;
+    // Nobody plays while a raise waits for its answer.
+    if (FVez != quem || FApostaPendente != Nivel::Nenhum)
+        return Recusa::ForaDaVez;
+    if (encoberta && FRodada == 1)
+        return Recusa::EncobertaNaPrimeira;
+    // The name after the command is not needed; one of the deck's other cards is a lie.
+    if (!encoberta && cartaDoBaralho(nome) && nome != carta(quem, slot))
+        return Recusa::CartaAlheia;
+    return Recusa::Aceita;
+}
+
+void TPartida::marcaJogada(Assento quem, int slot, bool encoberta)
+{
+    FJogou[quem][slot] = true;
+    if (FNPostas < int(FPostas.size()))
+        FPostas[FNPostas++] = {quem, slot, encoberta};
+    FJoguei = quem == Local;
+}
+
+void TPartida::poeCarta(const QString &carta, const QString &jogador, bool proprio)
+{
+    FMesa[FJogada] = {carta, jogador, proprio};
+}
+
+const QString &TPartida::carta(Assento quem, int slot) const
+{
+    return (quem == Local ? FMinhasCartas : FCartasOponente)[slot];
+}
+
+TPartida::Posicao TPartida::CalcPosicao()
+{
+    Posicao p;
+    ++FJogada;
+    if (FJogada == 2) {
+        FVez = seguinte(donoDe(FMesa[1]));
+        if (FJoguei) {
+            p.passaVez = true;
+            FJoguei = false;
+        }
+        return p;
+    }
+
+    FJogada = 1;
+    p.fechou = true;
+    const auto lado = [](const TJogadaMesa &m) { return m.Proprio ? Lado::Proprio : Lado::Oponente; };
+    p.vencedor = regras::vencedorVaza(forca(FMesa[1].Carta), lado(FMesa[1]), forca(FMesa[2].Carta), lado(FMesa[2]));
+    p.liderEraProprio = FMesa[1].Proprio;
+    const regras::Desfecho d = regras::fechaVaza(FRodada, p.vencedor, FVazas, FAmarrou);
+    FAmarrou = d.amarrou;
+    FVazas[FRodada - 1] = d.vaza;
+
+    if (d.peloEmpate) {
+        p.peloEmpate = true;
+        p.mao = d.mao;
+        FResultadoMao = d.mao;
+        FVez = Ninguem;
+        return p;
+    }
+
+    // The loser of every trick we take answers "SuaVez;", but we take the
+    // turn ourselves here; that message may come after our next card, when
+    // it would hand us the turn a second time.
+    if (p.vencedor == Lado::Proprio)
+        ++FSuaVezAtrasadas;
+    // Whoever led a tied trick leads again.
+    FVez = p.vencedor == Lado::Proprio   ? Local
+         : p.vencedor == Lado::Oponente ? seguinte(Local)
+                                         : donoDe(FMesa[1]);
+    ++FRodada;
+    if (d.mao != Lado::Nenhum) {
+        p.mao = d.mao;
+        FResultadoMao = d.mao;
+        FVez = Ninguem;
+    }
+    return p;
+}
+
+bool TPartida::aceitaSuaVez()
+{
+    if (FSuaVezAtrasadas > 0) {
+        --FSuaVezAtrasadas;
+        return false;
+    }
+    return !FJoguei && FResultadoMao == Lado::Nenhum && FMaoEmJogo && FVez == Local;
+}
+
+bool TPartida::alcancou(Nivel n) const
+{
+    switch (n) {
+    case Nivel::Nenhum:
+        return true;
+    case Nivel::Truco:
+        return FTruco;
+    case Nivel::Seis:
+        return FSeis;
+    case Nivel::Nove:
+        return FNove;
+    case Nivel::Doze:
+        return FDoze;
+    }
+    return false;
+}
+
+void TPartida::marcaNivel(Nivel n)
+{
+    switch (n) {
+    case Nivel::Nenhum:
+        break;
+    case Nivel::Truco:
+        FTruco = true;
+        break;
+    case Nivel::Seis:
+        FSeis = true;
+        break;
+    case Nivel::Nove:
+        FNove = true;
+        break;
+    case Nivel::Doze:
+        FDoze = true;
+        break;
+    }
+}
+
+Nivel TPartida::Truca()
+{
+    if (FDoze || !FMaoEmJogo)
+        return Nivel::Nenhum;
+    const Nivel n = regras::proximoNivel(nivel());
+    FTrucando = true;
+    FJaTrucou[Local] = true;
+    FApostaPendente = n;
+    FQuemApostou = Local;
+    return n;
+}
+
+Recusa TPartida::podeApostar(Assento quem, Nivel n) const
+{
+    if (!FMaoEmJogo)
+        return Recusa::SemMao;
+    if (maoDeOnze())
+        return Recusa::ApostaInvalida;
+    if (FApostaPendente != Nivel::Nenhum) {
+        // Only an answer to the other side's raise, one level above it.
+        if (FQuemApostou == quem || n != regras::proximoNivel(FApostaPendente))
+            return Recusa::ApostaInvalida;
+        return Recusa::Aceita;
+    }
+    // The raise button: on one's turn, once a hand, one level above the settled one.
+    if (FVez != quem || FJaTrucou[quem] || n == Nivel::Nenhum || n != regras::proximoNivel(nivel()))
+        return Recusa::ApostaInvalida;
+    return Recusa::Aceita;
+}
+
+void TPartida::recebeAposta(Nivel n)
+{
+    const Assento quem = seguinte(Local);
+    if (FApostaPendente == Nivel::Nenhum)
+        FJaTrucou[quem] = true;
+    for (Nivel abaixo = Nivel::Truco; abaixo != n; abaixo = regras::proximoNivel(abaixo))
+        marcaNivel(abaixo);
+    FApostaPendente = n;
+    FQuemApostou = quem;
+}
+
+bool TPartida::aceita(Nivel n)
+{
+    marcaNivel(n);
+    FApostaPendente = Nivel::Nenhum;
+    FQuemApostou = Ninguem;
+    return std::exchange(FTrucando, false);
+}
+
+void TPartida::aumenta(Nivel n)
+{
+    marcaNivel(n);
+    FApostaPendente = regras::proximoNivel(n);
+    FQuemApostou = Local;
+}
+
+Nivel TPartida::apostaAResponder() const
+{
+    return FQuemApostou != Local ? FApostaPendente : Nivel::Nenhum;
+}
+
+Recusa TPartida::podeAceitar(Nivel n) const
+{
+    if (!FMaoEmJogo)
+        return Recusa::SemMao;
+    return FApostaPendente == n && FQuemApostou == Local ? Recusa::Aceita : Recusa::SemAposta;
+}
+
+bool TPartida::recebeAceite(Nivel n)
+{
+    // Either side's acceptance settles the ladder alike.
+    return aceita(n);
+}
+
+bool TPartida::Corre(Assento quem)
+{
+    if (!FMaoEmJogo)
+        return false;
+    FResultadoMao = quem == Local ? Lado::Oponente : Lado::Proprio;
+    FCorreu = true;
+    FApostaPendente = Nivel::Nenhum;
+    FQuemApostou = Ninguem;
+    return true;
+}
+
+TPartida::Pontuacao TPartida::CalculaCampeao()
+{
+    Pontuacao p;
+    p.pontos = regras::valorMao(nivel(), FCorreu, maoDeOnze());
+    if (FResultadoMao == Lado::Proprio || FResultadoMao == Lado::Oponente) {
+        p.equipe = equipeDe(FResultadoMao == Lado::Proprio ? Local : seguinte(Local));
+        FPontos[p.equipe] = regras::somaPontos(FPontos[p.equipe], p.pontos);
+    }
+    FJoguei = true;
+    FMaoEmJogo = false;
+    FVez = Ninguem;
+    ++FGeracaoMao;
+    return p;
+}

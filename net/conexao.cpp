@@ -1,0 +1,351 @@
+#include "net/conexao.h"
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <memory>
+#include <utility>
+
+using protocolo::Papel;
+
+namespace {
+// Work one slice of the queue does before the loop runs again, so that
+// input and timers wait at most about this long under a flooding peer.
+constexpr qint64 FatiaNs = 4'000'000;
+// Commands waiting past which no more is read: the peer is held back by TCP.
+constexpr size_t LimiteFila = 4096;
+// What a socket holds unread; a full one is not read from the system either.
+constexpr qint64 LimiteLeitura = 64 * 1024;
+// Leaving: time for the last commands to go out to a peer that does not read.
+constexpr int EsperaSaidaMs = 5000;
+
+bool ehErro(QAbstractSocket::SocketError erro)
+{
+    // A peer closing its end is a disconnect; a timeout only comes from our own poll.
+    return erro != QAbstractSocket::RemoteHostClosedError && erro != QAbstractSocket::SocketTimeoutError;
+}
+} // namespace
+
+TConexao::TConexao(TReceptor &receptor, std::function<protocolo::Papel()> papel, QObject *pai)
+    : QObject(pai), FReceptor(receptor), FPapel(std::move(papel))
+{
+}
+
+QTcpSocket *TConexao::cliente()
+{
+    if (Client)
+        return Client;
+    Client = new QTcpSocket(this);
+    Client->setObjectName(QStringLiteral("Client"));
+    // Disconnects and errors are queued behind the commands already read, so
+    // that a peer's last commands are handled before its departure.
+    Client->setReadBufferSize(LimiteLeitura);
+    connect(Client, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState estado) {
+        // A name is looked up first: that is part of connecting.
+        if (estado == QAbstractSocket::HostLookupState || estado == QAbstractSocket::ConnectingState)
+            emit conectando();
+    });
+    connect(Client, &QTcpSocket::connected, this, &TConexao::conectou);
+    connect(Client, &QTcpSocket::readyRead, this, &TConexao::leituraCliente);
+    connect(Client, &QTcpSocket::disconnected, this, [this] {
+        const quint64 geracao = FGeracaoCliente;
+        leCliente(true);
+        enfileiraAcao([this, geracao] {
+            if (geracao == FGeracaoCliente)
+                emit clienteSaiu();
+        });
+    });
+    connect(Client, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError erro) {
+        if (!ehErro(erro))
+            return;
+        const quint64 geracao = FGeracaoCliente;
+        leCliente(true);
+        enfileiraAcao([this, geracao, erro] {
+            if (geracao == FGeracaoCliente)
+                emit erroCliente(erro);
+        });
+    });
+    return Client;
+}
+
+QTcpServer *TConexao::servidor()
+{
+    if (Servidor)
+        return Servidor;
+    Servidor = new QTcpServer(this);
+    Servidor->setObjectName(QStringLiteral("Servidor"));
+    connect(Servidor, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *s = Servidor->nextPendingConnection()) {
+            // The game has one opponent: a second client is closed at once.
+            if (QTcpSocket *atual = conexaoServidor(); atual && !conexaoTerminou(atual)) {
+                s->abort();
+                s->deleteLater();
+                continue;
+            }
+            // Served after the departure of a client that has just gone, which is queued.
+            s->setReadBufferSize(LimiteLeitura);
+            s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            const QPointer<QTcpSocket> p(s);
+            enfileiraAcao([this, p] {
+                if (p)
+                    aceitaConexao(p);
+            });
+        }
+    });
+    return Servidor;
+}
+
+TConexao::~TConexao()
+{
+    silencia();
+}
+
+bool TConexao::conexaoTerminou(QTcpSocket *s)
+{
+    // A close the peer has already sent may not have been read yet.
+    for (int i = 0; i < 4 && s->state() == QAbstractSocket::ConnectedState && s->waitForReadyRead(0); ++i) {
+    }
+    return s->state() != QAbstractSocket::ConnectedState;
+}
+
+void TConexao::aceitaConexao(QTcpSocket *s)
+{
+    if (!Servidor || !Servidor->isListening() || s->state() != QAbstractSocket::ConnectedState) {
+        s->abort();
+        s->deleteLater();
+        return;
+    }
+    if (QTcpSocket *atual = conexaoServidor()) {
+        if (!conexaoTerminou(atual)) {
+            s->abort();
+            s->deleteLater();
+            return;
+        }
+        emit saiuCliente(atual);
+    }
+    FConexoes.append(s);
+    FEnquadradores.insert(s, protocolo::Enquadrador());
+    const QPointer<QTcpSocket> p(s);
+    connect(s, &QTcpSocket::readyRead, this, [this, p] { emit leituraServidor(p); });
+    connect(s, &QTcpSocket::disconnected, this, [this, p] {
+        if (p == conexaoServidor())
+            leServidor(true);
+        enfileiraAcao([this, p] {
+            if (p && FConexoes.contains(p.data()))
+                emit saiuCliente(p);
+        });
+    });
+    connect(s, &QTcpSocket::errorOccurred, this, [this, p](QAbstractSocket::SocketError erro) {
+        if (!ehErro(erro))
+            return;
+        if (p == conexaoServidor())
+            leServidor(true);
+        enfileiraAcao([this, p, erro] {
+            if (p && FConexoes.contains(p.data()))
+                emit erroDoCliente(p, erro);
+        });
+    });
+    emit novoCliente(s);
+    // Bytes that came before the connection was served raise no signal of their own.
+    if (s->bytesAvailable() > 0)
+        emit leituraServidor(s);
+}
+
+void TConexao::silencia()
+{
+    if (Servidor) {
+        for (QTcpSocket *s : Servidor->findChildren<QTcpSocket *>()) {
+            s->blockSignals(true);
+            s->abort();
+        }
+        Servidor->blockSignals(true);
+        Servidor->close();
+    }
+    if (Client) {
+        Client->blockSignals(true);
+        Client->abort();
+    }
+}
+
+void TConexao::despede(const std::function<void()> &aoSair)
+{
+    ++FGeracaoConexao;
+    if (Servidor)
+        Servidor->close();
+    QTcpSocket *s = FPapel() == Papel::Servidor ? conexaoServidor() : Client.data();
+    if (!s || s->state() == QAbstractSocket::UnconnectedState) {
+        aoSair();
+        return;
+    }
+    disconnect(s, nullptr, this, nullptr);
+    auto contado = std::make_shared<bool>(false);
+    const auto conta = [aoSair, contado] {
+        if (!std::exchange(*contado, true))
+            aoSair();
+    };
+    connect(s, &QAbstractSocket::stateChanged, this, [conta](QAbstractSocket::SocketState e) {
+        if (e == QAbstractSocket::UnconnectedState)
+            conta();
+    });
+    // A peer that never reads does not hold us forever.
+    QTimer::singleShot(EsperaSaidaMs, this, [p = QPointer<QTcpSocket>(s), conta] {
+        if (p)
+            p->abort();
+        conta();
+    });
+    s->disconnectFromHost();
+}
+
+QTcpSocket *TConexao::conexaoServidor() const
+{
+    return FConexoes.value(0);
+}
+
+void TConexao::conecta(const QHostAddress &endereco, quint16 porta)
+{
+    FEnquadradorCliente.limpa();
+    cliente()->connectToHost(endereco, porta);
+}
+
+void TConexao::conecta(const QString &nome, quint16 porta)
+{
+    FEnquadradorCliente.limpa();
+    cliente()->connectToHost(nome, porta);
+}
+
+void TConexao::fechaCliente()
+{
+    ++FGeracaoCliente;
+    if (Client) {
+        const QSignalBlocker bloqueio(Client);
+        Client->abort();
+    }
+    FEnquadradorCliente.limpa();
+}
+
+void TConexao::descarta(QTcpSocket *s)
+{
+    FConexoes.removeOne(s);
+    s->blockSignals(true);
+    s->abort();
+    s->deleteLater();
+    FEnquadradores.remove(s);
+}
+
+void TConexao::fechaServidor()
+{
+    for (QTcpSocket *s : QList<QTcpSocket *>(FConexoes))
+        descarta(s);
+    if (Servidor)
+        Servidor->close();
+}
+
+void TConexao::enviaIdentificacao(QTcpSocket *socket)
+{
+    socket->write(protocolo::codificaComando(protocolo::identificacao()));
+}
+
+void TConexao::envia(const QString &texto)
+{
+    QTcpSocket *destino = FPapel() == Papel::Servidor ? conexaoServidor() : Client.data();
+    if (!destino || destino->state() != QAbstractSocket::ConnectedState)
+        return;
+    destino->write(protocolo::codificaComando(texto));
+    // Out now, not after this pass of the event loop has repainted the board:
+    // the peer's table waits for it.
+    destino->flush();
+}
+
+// A long queue leaves the bytes where they are, unless the connection is
+// ending: then its last bytes are queued ahead of the departure.
+void TConexao::leCliente(bool aindaQueCheia)
+{
+    if (!Client || (!aindaQueCheia && FFila.size() >= LimiteFila))
+        return;
+    agendaLote(Papel::Cliente, FEnquadradorCliente.recebe(Client->readAll()));
+}
+
+void TConexao::leServidor(bool aindaQueCheia)
+{
+    if (!aindaQueCheia && FFila.size() >= LimiteFila)
+        return;
+    QTcpSocket *s = conexaoServidor();
+    if (!s)
+        return;
+    const auto e = FEnquadradores.find(s);
+    if (e == FEnquadradores.end())
+        return;
+    agendaLote(Papel::Servidor, e->recebe(s->readAll()));
+}
+
+void TConexao::agendaLote(protocolo::Papel papel, QList<QByteArray> lote)
+{
+    if (lote.isEmpty())
+        return;
+    const quint64 leitura = ++FLeituras;
+    for (QByteArray &bytes : lote)
+        FFila.push_back({{}, std::move(bytes), papel, FGeracaoConexao, leitura});
+    agendaFila();
+}
+
+void TConexao::enfileiraAcao(std::function<void()> acao)
+{
+    FFila.push_back({std::move(acao), {}, Papel::Cliente, 0, 0});
+    agendaFila();
+}
+
+void TConexao::agendaFila()
+{
+    if (FFilaAgendada || FFila.empty())
+        return;
+    FFilaAgendada = true;
+    QMetaObject::invokeMethod(this, &TConexao::drenaFila, Qt::QueuedConnection);
+}
+
+// Commands wait in the queue and run from the event loop, a slice at a time,
+// in the order they came. A modal dialog opened by one command does not hold
+// up the rest: the next slices run inside the dialog's loop.
+void TConexao::drenaFila()
+{
+    // Cleared first: what arrives inside a dialog opened below gets a slice of its own.
+    FFilaAgendada = false;
+    QElapsedTimer fatia;
+    fatia.start();
+    while (!FFila.empty()) {
+        const TarefaRede t = std::move(FFila.front());
+        FFila.pop_front();
+        if (t.acao) {
+            FReceptor.antesDeEvento();
+            t.acao();
+        } else if (t.geracao == FGeracaoConexao) {
+            // Nothing read for a connection that ended may act.
+            executaComando(t);
+        }
+        FReceptor.depoisDeComando();
+        if (fatia.nsecsElapsed() >= FatiaNs)
+            break;
+    }
+    FReceptor.fimDeFatia();
+    if (FFila.size() < LimiteFila) {
+        if (Client && Client->bytesAvailable() > 0)
+            leCliente(false);
+        if (QTcpSocket *s = conexaoServidor(); s && s->bytesAvailable() > 0)
+            leServidor(false);
+    }
+    agendaFila();
+}
+
+void TConexao::executaComando(const TarefaRede &t)
+{
+    try {
+        FReceptor.recebeComando(t.papel, t.comando);
+    } catch (const std::exception &e) {
+        // A command that fails ends its read: the rest of it is not dispatched.
+        while (!FFila.empty() && !FFila.front().acao && FFila.front().leitura == t.leitura)
+            FFila.pop_front();
+        FReceptor.falhou(QString::fromUtf8(e.what()));
+    }
+}

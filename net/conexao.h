@@ -1,0 +1,126 @@
+#pragma once
+// The connection of one copy: the client socket or the listening server with
+// its client, the framing of what they read, the queue in which commands and
+// connection events wait their turn and are handled a slice at a time, the
+// identification and the generation counters that void what an ended
+// connection had begun. No widgets: the board's handlers are slots connected
+// to its signals, and its commands go to a TReceptor.
+
+#include "net/protocolo.h"
+
+#include <QAbstractSocket>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <deque>
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+// One received command, or a connection event, waiting its turn.
+struct TarefaRede
+{
+    std::function<void()> acao;        // a connection event; empty for a command
+    QByteArray comando;
+    protocolo::Papel papel = protocolo::Papel::Cliente;
+    quint64 geracao = 0;               // the connection it was read for
+    quint64 leitura = 0;
+};
+
+// Who handles the commands the queue hands out.
+class TReceptor
+{
+public:
+    virtual ~TReceptor() = default;
+    // A failure (an exception) drops the rest of the command's read; falhou() then tells it.
+    virtual void recebeComando(protocolo::Papel papel, const QByteArray &comando) = 0;
+    virtual void falhou(const QString &mensagem) = 0;
+    // Before a connection event runs, after each command, and when a slice ends.
+    virtual void antesDeEvento() {}
+    virtual void depoisDeComando() {}
+    virtual void fimDeFatia() {}
+};
+
+class TConexao : public QObject
+{
+    Q_OBJECT
+    friend struct EspiaPrincipal;
+
+public:
+    // `papel` says which role this copy plays now.
+    TConexao(TReceptor &receptor, std::function<protocolo::Papel()> papel, QObject *pai = nullptr);
+    ~TConexao() override;
+
+    // Made when first asked for: a copy that only serves holds no client socket.
+    QTcpSocket *cliente();
+    QTcpServer *servidor();
+    // The server's client, the first one accepted and not yet gone.
+    QTcpSocket *conexaoServidor() const;
+    bool temConexoes() const { return !FConexoes.isEmpty(); }
+
+    // Client: a new attempt; the last connection's unterminated bytes are forgotten.
+    void conecta(const QHostAddress &endereco, quint16 porta);
+    // A host name, looked up without blocking.
+    void conecta(const QString &nome, quint16 porta);
+    // Our own close raises no events of its own.
+    void fechaCliente();
+    void fechaServidor();
+    // The server's client, dropped for good.
+    void descarta(QTcpSocket *s);
+    // No more events at all: the owner is going.
+    void silencia();
+    // Leaves gracefully: nothing more comes in, and `aoSair` runs once what
+    // was written has gone out (or after a while, for a peer that never reads).
+    void despede(const std::function<void()> &aoSair);
+
+    void envia(const QString &texto);
+    void enviaIdentificacao(QTcpSocket *socket);
+    bool identificado() const { return FIdentificado; }
+    void defineIdentificado(bool identificado) { FIdentificado = identificado; }
+
+    // Bumped by every reset: work begun for an earlier connection is dropped.
+    quint64 geracao() const { return FGeracaoConexao; }
+    void anula() { ++FGeracaoConexao; }
+
+    // What the read handlers do: frame what came and queue it.
+    void leCliente(bool aindaQueCheia);
+    void leServidor(bool aindaQueCheia);
+
+signals:
+    void conectando();
+    void conectou();
+    void erroCliente(QAbstractSocket::SocketError erro);
+    void clienteSaiu();
+    void leituraCliente();
+    void novoCliente(QTcpSocket *socket);
+    void erroDoCliente(QTcpSocket *socket, QAbstractSocket::SocketError erro);
+    void saiuCliente(QTcpSocket *socket);
+    void leituraServidor(QTcpSocket *socket);
+
+private:
+    void aceitaConexao(QTcpSocket *s);
+    bool conexaoTerminou(QTcpSocket *s);
+    void agendaLote(protocolo::Papel papel, QList<QByteArray> lote);
+    void enfileiraAcao(std::function<void()> acao);
+    void agendaFila();
+    void drenaFila();
+    void executaComando(const TarefaRede &t);
+
+    TReceptor &FReceptor;
+    std::function<protocolo::Papel()> FPapel;
+    QPointer<QTcpSocket> Client;
+    QPointer<QTcpServer> Servidor;
+    bool FIdentificado = false;
+    quint64 FGeracaoConexao = 0;
+
+    // Bytes are framed in the read slot; commands and connection events
+    // wait in one queue, in arrival order, drained in slices.
+    std::deque<TarefaRede> FFila;
+    bool FFilaAgendada = false;                // a slice is posted
+    quint64 FLeituras = 0;                     // numbers each read, so that a failure ends its own read only
+    protocolo::Enquadrador FEnquadradorCliente;
+    QHash<QTcpSocket *, protocolo::Enquadrador> FEnquadradores;
+    QList<QTcpSocket *> FConexoes;             // the server's client connections, accepted order
+    quint64 FGeracaoCliente = 0;               // bumped whenever this copy drops its client connection
+};

@@ -1,0 +1,320 @@
+// The match object on its own: a fixed deal, a script of moves of both
+// seats, and what the match answers: the tricks, the hand, the score, the
+// ladder, and the moves of the peer it refuses.
+#include "game/partida.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(Recusa)
+
+namespace {
+// Draws the named cards in order: own 1, peer 1, own 2, peer 2, own 3, peer 3, turned card.
+class SorteioNomes : public cartas::Sorteio
+{
+public:
+    explicit SorteioNomes(const QStringList &nomes)
+    {
+        cartas::TabelaNomes t;
+        cartas::TabelaValores v{};
+        cartas::carregaTabela(t, v);
+        for (const QString &n : nomes)
+            FIndices << cartas::localizaCarta(t, n, true);
+    }
+    void semeia() override {}
+    int sorteia() override { return FIndices.takeFirst(); }
+
+private:
+    QList<int> FIndices;
+};
+
+const QStringList Deal = {"3copas", "4copas", "Kouro", "5espada", "7zap", "6ouro", "Qzap"};
+
+struct Mesa
+{
+    TPartida p;
+    Recusa recusa = Recusa::Aceita;   // the first move refused
+    QString recusado;
+    regras::Nivel aposta = regras::Nivel::Nenhum;   // the peer's raise we answer
+
+    Mesa(const QStringList &cartas, Assento lider, std::array<int, Equipes> pontos = {})
+    {
+        p.CarregaCartas();
+        p.definePlacar(pontos);
+        p.comecaMao();
+        SorteioNomes s(cartas);
+        p.SorteaCartas(s);
+        p.zeraFlagsDaMao();
+        p.limpaVazas();
+        p.abreMao(lider);
+    }
+
+    void poe(Assento quem, int slot, bool encoberta)
+    {
+        p.marcaJogada(quem, slot);
+        p.poeCarta(encoberta ? cartas::NomeEncobre : p.carta(quem, slot), quem == Local ? "Eu" : "Ele", quem == Local);
+        const TPartida::Posicao pos = p.CalcPosicao();
+        if (pos.fechou && p.resultadoMao() != regras::Lado::Nenhum)
+            p.CalculaCampeao();
+    }
+
+    bool confere(Recusa r, const QString &passo)
+    {
+        if (r == Recusa::Aceita)
+            return true;
+        if (recusa == Recusa::Aceita) {
+            recusa = r;
+            recusado = passo;
+        }
+        return false;
+    }
+
+    // Steps split by spaces. Own: "c1" card, "e2" face down, "T" raise button,
+    // "V" accept the peer's raise, "M" raise it again, "C" run.
+    // Peer, in capitals after '>': ">c1", ">e2", ">Truco" .. ">Doze", ">Aceito" + level, ">C".
+    void joga(const QString &roteiro)
+    {
+        using regras::Nivel;
+        const Nivel niveis[] = {Nivel::Truco, Nivel::Seis, Nivel::Nove, Nivel::Doze};
+        const auto nivelDe = [&](const QString &nome) {
+            for (Nivel n : niveis)
+                if (regras::nomeNivel(n) == nome)
+                    return n;
+            return Nivel::Nenhum;
+        };
+        for (const QString &passo : roteiro.split(' ', Qt::SkipEmptyParts)) {
+            const bool dele = passo.startsWith('>');
+            const QString m = dele ? passo.mid(1) : passo;
+            const Assento quem = dele ? seguinte(Local) : Local;
+            if (m.size() == 2 && (m[0] == 'c' || m[0] == 'e')) {
+                const int slot = m[1].digitValue();
+                const bool encoberta = m[0] == 'e';
+                if (dele ? confere(p.podeJogar(quem, slot, encoberta), passo) : p.podeJogarPropria(slot))
+                    poe(quem, slot, encoberta);
+            } else if (m.startsWith("nome")) {   // ">nome1Kouro": the peer's card with a name after it
+                const int slot = m[4].digitValue();
+                if (confere(p.podeJogar(quem, slot, false, m.mid(5)), passo))
+                    poe(quem, slot, false);
+            } else if (!dele && m == "T") {
+                p.Truca();
+            } else if (!dele && m == "V") {
+                p.aceita(aposta);
+            } else if (!dele && m == "M") {
+                p.aumenta(aposta);
+            } else if (m == "C") {
+                if (p.Corre(quem))
+                    p.CalculaCampeao();
+            } else if (dele && m.startsWith("Aceito")) {
+                const Nivel n = nivelDe(m.mid(6));
+                if (confere(p.podeAceitar(n), passo))
+                    p.recebeAceite(n);
+            } else if (dele) {
+                const Nivel n = nivelDe(m);
+                if (confere(p.podeApostar(quem, n), passo)) {
+                    p.recebeAposta(n);
+                    aposta = n;
+                }
+            }
+        }
+    }
+
+    QString vazas() const
+    {
+        QString r;
+        for (int i = 1; i <= 3; ++i) {
+            switch (p.vazaDa(i)) {
+            case regras::Lado::Nenhum:
+                r += '-';
+                break;
+            case regras::Lado::Proprio:
+                r += 'P';
+                break;
+            case regras::Lado::Oponente:
+                r += 'O';
+                break;
+            case regras::Lado::Amarro:
+                r += 'A';
+                break;
+            }
+        }
+        return r;
+    }
+};
+} // namespace
+
+class TstPartida : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void maos_data()
+    {
+        QTest::addColumn<QStringList>("cartas");
+        QTest::addColumn<int>("lider");
+        QTest::addColumn<int>("meus");
+        QTest::addColumn<int>("dele");
+        QTest::addColumn<QString>("roteiro");
+        QTest::addColumn<QString>("vazas");
+        QTest::addColumn<int>("placarMeu");
+        QTest::addColumn<int>("placarDele");
+        QTest::addColumn<bool>("emJogo");
+
+        // Manilhas of a Qzap turned card: the jacks. 3copas beats 4copas, Kouro beats 5espada, 6ouro beats 7zap.
+        QTest::newRow("duas vazas levam a mao") << Deal << 0 << 0 << 0 << "c1 >c1 c2 >c2" << "PP-" << 1 << 0 << false;
+        QTest::newRow("o outro comeca") << Deal << 1 << 0 << 0 << ">c1 c1 c2 >c2" << "PP-" << 1 << 0 << false;
+        QTest::newRow("terceira vaza decide") << Deal << 0 << 0 << 0 << "c1 >c1 e2 >c2 >c3 c3" << "POP" << 1 << 0 << false;
+        QTest::newRow("encoberta perde") << Deal << 0 << 0 << 0 << "c1 >c1 e2 >c2" << "PO-" << 0 << 0 << true;
+        QTest::newRow("empate na primeira, decide a segunda")
+            << QStringList{"7copas", "7ouro", "Kouro", "5espada", "4zap", "6ouro", "Qzap"} << 0 << 0 << 0
+            << "c1 >c1 c2 >c2" << "AP-" << 1 << 0 << false;
+        QTest::newRow("empate depois de vencida a primeira")
+            << QStringList{"3copas", "4copas", "7ouro", "7copas", "4zap", "6ouro", "Qzap"} << 0 << 0 << 0
+            << "c1 >c1 c2 >c2" << "PA-" << 1 << 0 << false;
+        QTest::newRow("truco aceito vale tres") << Deal << 0 << 0 << 0 << "T >AceitoTruco c1 >c1 c2 >c2" << "PP-" << 3
+                                                << 0 << false;
+        QTest::newRow("truco corrido vale um") << Deal << 0 << 0 << 0 << "T >C" << "---" << 1 << 0 << false;
+        QTest::newRow("seis do outro e eu corro") << Deal << 0 << 0 << 0 << "T >Seis C" << "---" << 0 << 3 << false;
+        QTest::newRow("escada inteira") << Deal << 0 << 0 << 0 << "T >Seis M >Doze V c1 >c1 c2 >c2" << "PP-" << 12 << 0
+                                        << false;
+        QTest::newRow("o outro truca na vez dele depois de aceitar")
+            << Deal << 0 << 0 << 0 << "T >AceitoTruco c1 >Seis V >c1 c2 >c2" << "PP-" << 6 << 0 << false;
+        QTest::newRow("mao de onze vale tres") << Deal << 0 << 11 << 4 << "c1 >c1 c2 >c2" << "PP-" << 12 << 4 << false;
+        QTest::newRow("mao de onze corrida vale um") << Deal << 0 << 4 << 11 << ">C" << "---" << 5 << 11 << false;
+        QTest::newRow("a partida nao passa de doze") << Deal << 0 << 10 << 0 << "T >AceitoTruco c1 >c1 c2 >c2" << "PP-"
+                                                     << 12 << 0 << false;
+    }
+    void maos()
+    {
+        QFETCH(QStringList, cartas);
+        QFETCH(int, lider);
+        QFETCH(int, meus);
+        QFETCH(int, dele);
+        QFETCH(QString, roteiro);
+        Mesa m(cartas, lider, {meus, dele});
+        m.joga(roteiro);
+        QCOMPARE(m.recusado, QString());
+        QTEST(m.vazas(), "vazas");
+        QTEST(m.p.placar()[0], "placarMeu");
+        QTEST(m.p.placar()[1], "placarDele");
+        QTEST(m.p.maoEmJogo(), "emJogo");
+    }
+
+    // Every move the peer may not make is refused, and changes nothing.
+    void recusas_data()
+    {
+        QTest::addColumn<int>("lider");
+        QTest::addColumn<int>("meus");
+        QTest::addColumn<QString>("roteiro");
+        QTest::addColumn<Recusa>("recusa");
+        QTest::addColumn<QString>("passo");
+
+        QTest::newRow("carta fora da vez") << 0 << 0 << ">c1" << Recusa::ForaDaVez << ">c1";
+        QTest::newRow("segunda carta seguida") << 1 << 0 << ">c1 >c2" << Recusa::ForaDaVez << ">c2";
+        QTest::newRow("carta ja jogada") << 0 << 0 << "c1 >c1 c2 >c1" << Recusa::CartaJogada << ">c1";
+        QTest::newRow("carta de outro nome") << 1 << 0 << ">nome1Kouro" << Recusa::CartaAlheia << ">nome1Kouro";
+        QTest::newRow("nome que nao e carta vale") << 1 << 0 << ">nome1qualquer >c2" << Recusa::ForaDaVez << ">c2";
+        QTest::newRow("encoberta na primeira") << 1 << 0 << ">e1" << Recusa::EncobertaNaPrimeira << ">e1";
+        QTest::newRow("aceite sem aposta") << 0 << 0 << ">AceitoTruco" << Recusa::SemAposta << ">AceitoTruco";
+        QTest::newRow("aceite de outro nivel") << 0 << 0 << "T >AceitoSeis" << Recusa::SemAposta << ">AceitoSeis";
+        QTest::newRow("aceite da propria aposta") << 1 << 0 << ">Truco >AceitoTruco" << Recusa::SemAposta
+                                                  << ">AceitoTruco";
+        QTest::newRow("doze primeiro") << 1 << 0 << ">Doze" << Recusa::ApostaInvalida << ">Doze";
+        QTest::newRow("pula um nivel") << 0 << 0 << "T >Nove" << Recusa::ApostaInvalida << ">Nove";
+        QTest::newRow("depois do doze") << 0 << 0 << "T >Seis M >Doze V >Truco" << Recusa::ApostaInvalida << ">Truco";
+        QTest::newRow("truco fora da vez") << 0 << 0 << ">Truco" << Recusa::ApostaInvalida << ">Truco";
+        QTest::newRow("na mao de onze") << 1 << 11 << ">Truco" << Recusa::ApostaInvalida << ">Truco";
+        QTest::newRow("quem apostou por ultimo") << 1 << 0 << ">Truco >Seis" << Recusa::ApostaInvalida << ">Seis";
+        QTest::newRow("botao duas vezes") << 1 << 0 << ">Truco V >c1 c1 c2 >Seis" << Recusa::ApostaInvalida << ">Seis";
+    }
+    void recusas()
+    {
+        QFETCH(int, lider);
+        QFETCH(int, meus);
+        QFETCH(QString, roteiro);
+        Mesa m(Deal, lider, {meus, 0});
+        m.joga(roteiro);
+        QTEST(m.recusa, "recusa");
+        QTEST(m.recusado, "passo");
+    }
+
+    // What the refused move would have changed stays as it was.
+    void recusaNaoMuda()
+    {
+        Mesa m(Deal, 1);
+        m.joga(">Truco");
+        const regras::Nivel antes = m.p.nivel();
+        m.joga(">Seis >AceitoTruco >c1 >e2");
+        QCOMPARE(m.p.nivel(), antes);
+        QCOMPARE(m.p.jogada(), 1);
+        QCOMPARE(m.p.vez(), seguinte(Local));
+        m.joga("V >c1 c1");
+        QCOMPARE(m.recusado, QStringLiteral(">Seis"));
+        QCOMPARE(m.vazas(), QStringLiteral("P--"));
+    }
+
+    void distribuicao_data()
+    {
+        QTest::addColumn<QStringList>("cartas");   // own 1..3, peer 1..3
+        QTest::addColumn<QString>("tombo");
+        QTest::addColumn<bool>("emJogo");
+        QTest::addColumn<Recusa>("recusa");
+        QTest::newRow("sete diferentes") << QStringList{"Azap", "2copas", "3espada", "4ouro", "5zap", "6copas"}
+                                         << "7espada" << false << Recusa::Aceita;
+        QTest::newRow("carta repetida") << QStringList{"Azap", "2copas", "3espada", "Azap", "5zap", "6copas"}
+                                        << "7espada" << false << Recusa::Distribuicao;
+        QTest::newRow("vira numa mao") << QStringList{"Azap", "2copas", "3espada", "4ouro", "5zap", "6copas"}
+                                       << "2copas" << false << Recusa::Distribuicao;
+        QTest::newRow("vira fora do baralho") << QStringList{"Azap", "2copas", "3espada", "4ouro", "5zap", "6copas"}
+                                              << "Encobre" << false << Recusa::Distribuicao;
+        QTest::newRow("no meio de uma mao") << QStringList{"Azap", "2copas", "3espada", "4ouro", "5zap", "6copas"}
+                                            << "7espada" << true << Recusa::MaoEmCurso;
+    }
+    void distribuicao()
+    {
+        QFETCH(QStringList, cartas);
+        QFETCH(QString, tombo);
+        QFETCH(bool, emJogo);
+        TPartida p;
+        p.CarregaCartas();
+        if (emJogo)
+            p.abreMao(Local);
+        for (int i = 0; i < 6; ++i) {
+            if (!emJogo)
+                QCOMPARE(p.podeReceberCarta(cartas[i]), Recusa::Aceita);
+            p.recebeCarta(i < 3, i % 3 + 1, cartas[i]);
+        }
+        QTEST(p.podeReceberTombo(tombo), "recusa");
+    }
+
+    // The client's cut: the one who cut does not lead, and no cut comes twice.
+    void corteDoCliente_data()
+    {
+        QTest::addColumn<bool>("cortou");
+        QTest::addColumn<Assento>("vez");
+        QTest::addColumn<Recusa>("corteDoServidor");
+        QTest::newRow("o cliente cortou: o servidor comeca") << true << seguinte(Local) << Recusa::CorteForaDeLugar;
+        QTest::newRow("o servidor cortou: o cliente comeca") << false << Ninguem << Recusa::Aceita;
+    }
+    void corteDoCliente()
+    {
+        QFETCH(bool, cortou);
+        TPartida p;
+        p.CarregaCartas();
+        QCOMPARE(p.podePedirCorte(), Recusa::Aceita);
+        if (cortou) {
+            p.cortou();
+            QCOMPARE(p.podePedirCorte(), Recusa::CorteForaDeLugar);
+        }
+        const QStringList c = {"Azap", "2copas", "3espada", "4ouro", "5zap", "6copas"};
+        for (int i = 0; i < 6; ++i)
+            p.recebeCarta(i < 3, i % 3 + 1, c[i]);
+        p.recebeTombo(QStringLiteral("7espada"));
+        p.abreMaoRecebida();
+        QTEST(p.vez(), "vez");
+        QTEST(p.podeLiberarCorte(), "corteDoServidor");
+        QCOMPARE(p.podePedirCorte(), Recusa::MaoEmCurso);
+        QCOMPARE(p.podeZerarPlacar(), Recusa::MaoEmCurso);
+    }
+};
+
+QTEST_APPLESS_MAIN(TstPartida)
+#include "tst_partida.moc"
