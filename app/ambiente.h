@@ -23,6 +23,7 @@ struct Ambiente
     // Seams: a copy that speaks only the design's protocol; the wait for a dropped peer (0: the usual).
     bool extensoes = true;
     int prazoRetomadaMs = 0;
+    int rediscaMs = 0;
 
     QString arquivoPreferencias() const
     {

@@ -155,10 +155,10 @@ void TfrmPrincipal::criaControles()
     Servidor = FConexao->servidor();
     FRetomada = new TRetomada(*FConexao, this);
     FRetomada->defineOferece(FAmbiente.extensoes);
-    if (FAmbiente.prazoRetomadaMs > 0) {
+    if (FAmbiente.prazoRetomadaMs > 0)
         FRetomada->definePrazo(FAmbiente.prazoRetomadaMs);
-        FRetomada->defineRediscagem(std::min(1000, FAmbiente.prazoRetomadaMs / 10), 10000);
-    }
+    if (FAmbiente.rediscaMs > 0)
+        FRetomada->defineRediscagem(FAmbiente.rediscaMs, FAmbiente.rediscaMs);
 
     posicionaFaixas();
 }
