@@ -147,11 +147,13 @@ bool TRetomada::recebe(bool servidor, const QString &comando)
         recebeAnuncio(servidor, comando.mid(Anuncio.size()));
         return false;
     }
+    const bool contado = contaNaPartida(comando);
+    if (contado)
+        ++FContadosConexao;
     if (!FPeerAnunciou) {
         // A peer of the design's protocol only, or a stranger at a seat kept for someone else.
         return FEstado == Estado::Livre;
     }
-    const bool contado = contaNaPartida(comando);
     if (FEstado != Estado::Livre) {
         if (!comando.startsWith(Retoma) || contado)
             return false;
@@ -196,10 +198,8 @@ bool TRetomada::recebe(bool servidor, const QString &comando)
         return false;
     }
 
-    if (contado) {
+    if (contado)
         ++FRecebidos;
-        ++FContadosConexao;
-    }
     if (!comando.startsWith(Retoma))
         return true;
     const QStringList partes = comando.split(QLatin1Char(';'));

@@ -16,6 +16,7 @@ class TConexao;
 class TRetomada : public QObject
 {
     Q_OBJECT
+    friend struct EspiaPrincipal;
 
 public:
     enum class Estado {
