@@ -58,15 +58,17 @@ void TfrmPrincipal::mostraEspera()
     if (FRetomada->estado() != TRetomada::Estado::Aguardando)
         return;
     const int s = FRetomada->restanteSegundos();
-    SB->setTexto(0, QStringLiteral("Conexão perdida. Aguardando o adversário... (%1:%2)")
-                        .arg(s / 60)
-                        .arg(s % 60, 2, 10, QLatin1Char('0')));
+    const QString espera = QStringLiteral("Conexão perdida. Aguardando o adversário...");
+    SB->setTexto(0, espera);
+    // The wide panel has room for the time left.
+    SB->setTexto(2, espera + QStringLiteral(" (%1:%2)").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0')));
 }
 
 // Both copies agree again on the match: the board goes on as it was.
 void TfrmPrincipal::retomou()
 {
     SB->setTexto(0, QStringLiteral("Conectado... Ok!"));
+    SB->setTexto(2, FPromptAntesDaQueda);
     Servidor1->setEnabled(false);
     btnConectar->setEnabled(false);
     btnDesconectar->setEnabled(true);
@@ -488,8 +490,11 @@ void TfrmPrincipal::passosIdentificacao()
 // A drop in the middle of a match both copies know: the board stays as it is.
 bool TfrmPrincipal::mantemPartidaCliente()
 {
+    const bool jaEsperava = FRetomada->aguardando();
     if (!FRetomada->caiu(false))
         return false;
+    if (!jaEsperava)
+        FPromptAntesDaQueda = SB->texto(2);
     fechaCliente();
     FConexao->defineIdentificado(false);
     // Its user may dial again at once, or leave on purpose.
@@ -501,8 +506,11 @@ bool TfrmPrincipal::mantemPartidaCliente()
 
 bool TfrmPrincipal::mantemPartidaServidor(QTcpSocket *socket)
 {
+    const bool jaEsperava = FRetomada->aguardando();
     if (!FRetomada->caiu(true))
         return false;
+    if (!jaEsperava)
+        FPromptAntesDaQueda = SB->texto(2);
     FConexao->descarta(socket);
     FConexao->defineIdentificado(false);
     // Still listening, for the same client only.

@@ -77,6 +77,7 @@ private slots:
         Mesa m;
         QVERIFY(m.abre());
         const QStringList antes = mesa(m.p.s);
+        const QString prompt = m.p.s->SB->texto(2);
         QVERIFY(m.derruba());
         EspiaPrincipal e{*m.p.c};
         QString id = e.idPartida(), segredo = e.segredoPartida();
@@ -100,6 +101,8 @@ private slots:
         // The seat is still there for the right copy, whose user dials again.
         m.p.c->btnConectar->click();
         QVERIFY(espera([&] { return m.p.s->SB->texto(0) == Ok && m.p.c->SB->texto(0) == Ok; }));
+        QCOMPARE(m.p.s->SB->texto(2), prompt);
+        QCOMPARE(mesa(m.p.s), antes);
         QVERIFY(m.p.vaza(1, 1, 1) && m.p.vaza(2, 2, 2) && m.p.fim());
         QCOMPARE(m.p.s->lblPontos1->text(), QStringLiteral("01"));
         QCOMPARE(m.p.c->lblPontos2->text(), QStringLiteral("01"));
@@ -161,7 +164,8 @@ private slots:
         peer.abort();
         if (retoma) {
             QVERIFY(espera([&] { return esperando(f); }));
-            QVERIFY(f->SB->texto(0).contains(QStringLiteral("(2:00)")) || f->SB->texto(0).contains(QStringLiteral("(1:59)")));
+            QCOMPARE(f->SB->texto(0), Espera);
+            QVERIFY(f->SB->texto(2).contains(QStringLiteral("(2:00)")) || f->SB->texto(2).contains(QStringLiteral("(1:59)")));
         } else {
             QVERIFY(espera([&] { return f->SB->texto(0) == QStringLiteral("Aguardando Conexão..."); }));
         }
@@ -221,7 +225,7 @@ private slots:
         QVERIFY(p.novaMao(Roteiro));
         p.c->Client->abort();
         QVERIFY(espera([&] { return esperando(p.s) && esperando(p.c); }));
-        QVERIFY(p.s->SB->texto(0).contains(QStringLiteral("(0:0")));
+        QVERIFY(p.s->SB->texto(2).startsWith(Espera + QStringLiteral(" (0:0")));
         QVERIFY(espera([&] { return p.s->SB->texto(0) == QStringLiteral("Aguardando Conexão...")
                                     && p.c->SB->texto(0) == QStringLiteral("Desconectado..."); }, 5000));
         for (TfrmPrincipal *f : {p.s, p.c}) {
