@@ -44,6 +44,8 @@ public:
     bool peerRetoma() const { return FPeerRetoma; }
     QString id() const { return FId; }
     int restanteSegundos() const;
+    // Client: the pause before the next attempt to get back.
+    int proximaTentativaMs() const { return FRediscaMs; }
     quint64 enviados() const { return FBase + quint64(FRegistro.size()); }
     quint64 recebidos() const { return FRecebidos; }
 
