@@ -237,6 +237,29 @@ private slots:
         QCOMPARE(p.c->Client->state(), QAbstractSocket::UnconnectedState);
     }
 
+    // Either copy speaking only the design's protocol: a drop resets both at once.
+    void comCopiaDoDesenho_data()
+    {
+        QTest::addColumn<bool>("servidorDoDesenho");
+        QTest::newRow("servidor") << true;
+        QTest::newRow("cliente") << false;
+    }
+    void comCopiaDoDesenho()
+    {
+        QFETCH(bool, servidorDoDesenho);
+        Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), 0,
+                  [&](Ambiente &a, bool servidor) { a.extensoes = servidor != servidorDoDesenho; });
+        QVERIFY(p.conecta());
+        QVERIFY(p.novaMao(Roteiro));
+        QTest::qWait(100);
+        QVERIFY(EspiaPrincipal{*p.s}.idPartida().isEmpty() && EspiaPrincipal{*p.c}.idPartida().isEmpty());
+        p.c->Client->abort();
+        QVERIFY(espera([&] { return p.s->SB->texto(0) == QStringLiteral("Aguardando Conexão...")
+                                    && p.c->SB->texto(0) == QStringLiteral("Desconectado..."); }, 1000));
+        QCOMPARE(p.s->lblPontos1->text(), QStringLiteral("00"));
+        QVERIFY(!p.c->suaCarta1->isEnabled());
+    }
+
     void deliberado_data()
     {
         QTest::addColumn<int>("como");
