@@ -280,6 +280,7 @@ private:
     // The connection's commands, handed out a slice at a time.
     void recebeComando(protocolo::Papel papel, const QByteArray &comando) override;
     void falhou(const QString &mensagem) override;
+    void descartado(protocolo::Papel papel, const QByteArray &comando) override;
     void antesDeEvento() override;
     void depoisDeComando() override;
     void fimDeFatia() override;

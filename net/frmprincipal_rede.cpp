@@ -234,7 +234,7 @@ void TfrmPrincipal::ClientConnect()
 
 void TfrmPrincipal::ClientError(QAbstractSocket::SocketError erro)
 {
-    if (FRetomada->aguardando() && FRetomada->estado() == TRetomada::Estado::Aguardando) {
+    if (FRetomada->estado() == TRetomada::Estado::Aguardando) {
         // An attempt to get back failed: the next one comes by itself.
         fechaCliente();
         btnConectar->setEnabled(true);
@@ -344,6 +344,12 @@ void TfrmPrincipal::falhou(const QString &mensagem)
 {
     mostraChatPendente();
     mostraErroDoPeer(mensagem);
+}
+
+void TfrmPrincipal::descartado(protocolo::Papel, const QByteArray &comando)
+{
+    if (FConexao->identificado())
+        FRetomada->descartado(protocolo::decodifica(comando));
 }
 
 void TfrmPrincipal::antesDeEvento()

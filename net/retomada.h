@@ -57,6 +57,8 @@ public:
     void identificou(bool servidor);
     // Every command received while identified; false when the board must not handle it.
     bool recebe(bool servidor, const QString &comando);
+    // A received command dropped unhandled still counts: the peer numbered it.
+    void descartado(const QString &comando);
     // Every command the board sends.
     void envia(const QString &texto);
     // Server: a new match begins; it gets a new id and secret.

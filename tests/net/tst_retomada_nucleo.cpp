@@ -82,6 +82,10 @@ private slots:
         // From here the peer's commands count again.
         QVERIFY(c.r.recebe(false, QStringLiteral("SuaVez;")));
         QCOMPARE(c.r.recebidos(), quint64(2));
+        // A command of a failed read is counted as the peer counted it.
+        c.r.descartado(QStringLiteral("Chat1;oi"));
+        c.r.descartado(QStringLiteral("Apelido;Ze"));
+        QCOMPARE(c.r.recebidos(), quint64(3));
     }
 };
 
