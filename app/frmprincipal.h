@@ -283,6 +283,7 @@ private:
     // The connection's commands, handed out a slice at a time.
     void recebeComando(protocolo::Papel papel, const QByteArray &comando) override;
     void falhou(const QString &mensagem) override;
+    void descartado(protocolo::Papel papel, const QByteArray &comando) override;
     void antesDeEvento() override;
     void depoisDeComando() override;
     void fimDeFatia() override;
@@ -322,6 +323,7 @@ private:
     // The connection: sockets, framing, the queue and its slices, identification, generations.
     TConexao *FConexao = nullptr;
     TRetomada *FRetomada = nullptr;           // extensions of two copies of ours; a dropped match kept
+    QString FPromptAntesDaQueda;               // panel 2 when the connection dropped, shown again on the rejoin
     enderecos::Servidor FAlvo;                 // client: the address last dialled, dialled again after a drop
     QStringList FChatPendente;                 // chat handled in this slice, shown at once
     bool FEscutaLocal = false;                 // the next listen is for the robot: 127.0.0.1, any free port

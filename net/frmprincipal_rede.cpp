@@ -77,15 +77,17 @@ void TfrmPrincipal::mostraEspera()
     if (FRetomada->estado() != TRetomada::Estado::Aguardando)
         return;
     const int s = FRetomada->restanteSegundos();
-    SB->setTexto(0, QStringLiteral("Conexão perdida. Aguardando o adversário... (%1:%2)")
-                        .arg(s / 60)
-                        .arg(s % 60, 2, 10, QLatin1Char('0')));
+    const QString espera = QStringLiteral("Conexão perdida. Aguardando o adversário...");
+    SB->setTexto(0, espera);
+    // The wide panel has room for the time left.
+    SB->setTexto(2, espera + QStringLiteral(" (%1:%2)").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0')));
 }
 
 // Both copies agree again on the match: the board goes on as it was.
 void TfrmPrincipal::retomou()
 {
     SB->setTexto(0, QStringLiteral("Conectado... Ok!"));
+    SB->setTexto(2, FPromptAntesDaQueda);
     Servidor1->setEnabled(false);
     btnConectar->setEnabled(false);
     btnDesconectar->setEnabled(true);
@@ -252,7 +254,7 @@ void TfrmPrincipal::ClientConnect()
 
 void TfrmPrincipal::ClientError(QAbstractSocket::SocketError erro)
 {
-    if (FRetomada->aguardando() && FRetomada->estado() == TRetomada::Estado::Aguardando) {
+    if (FRetomada->estado() == TRetomada::Estado::Aguardando) {
         // An attempt to get back failed: the next one comes by itself.
         fechaCliente();
         btnConectar->setEnabled(true);
@@ -362,6 +364,12 @@ void TfrmPrincipal::falhou(const QString &mensagem)
 {
     mostraChatPendente();
     mostraErroDoPeer(mensagem);
+}
+
+void TfrmPrincipal::descartado(protocolo::Papel, const QByteArray &comando)
+{
+    if (FConexao->identificado())
+        FRetomada->descartado(protocolo::decodifica(comando));
 }
 
 void TfrmPrincipal::antesDeEvento()
@@ -508,8 +516,11 @@ void TfrmPrincipal::passosIdentificacao()
 // A drop in the middle of a match both copies know: the board stays as it is.
 bool TfrmPrincipal::mantemPartidaCliente()
 {
+    const bool jaEsperava = FRetomada->aguardando();
     if (!FRetomada->caiu(false))
         return false;
+    if (!jaEsperava)
+        FPromptAntesDaQueda = SB->texto(2);
     fechaCliente();
     mostraLinhaPrivada({});
     FConexao->defineIdentificado(false);
@@ -522,8 +533,11 @@ bool TfrmPrincipal::mantemPartidaCliente()
 
 bool TfrmPrincipal::mantemPartidaServidor(QTcpSocket *socket)
 {
+    const bool jaEsperava = FRetomada->aguardando();
     if (!FRetomada->caiu(true))
         return false;
+    if (!jaEsperava)
+        FPromptAntesDaQueda = SB->texto(2);
     FConexao->descarta(socket);
     mostraLinhaPrivada({});
     FConexao->defineIdentificado(false);

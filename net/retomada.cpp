@@ -245,6 +245,15 @@ bool TRetomada::recebe(bool servidor, const QString &comando)
     return false;
 }
 
+void TRetomada::descartado(const QString &comando)
+{
+    if (!contaNaPartida(comando))
+        return;
+    ++FContadosConexao;
+    if (FPeerAnunciou && FEstado == Estado::Livre)
+        ++FRecebidos;
+}
+
 bool TRetomada::validaPedido(const QString &id, const QString &segredo, quint64 n) const
 {
     if (n > enviados() || n < FBase)

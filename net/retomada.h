@@ -48,6 +48,8 @@ public:
     bool peerAnunciou() const { return FPeerAnunciou; }
     QString id() const { return FId; }
     int restanteSegundos() const;
+    // Client: the pause before the next attempt to get back.
+    int proximaTentativaMs() const { return FRediscaMs; }
     quint64 enviados() const { return FBase + quint64(FRegistro.size()); }
     quint64 recebidos() const { return FRecebidos; }
 
@@ -59,6 +61,8 @@ public:
     void identificou(bool servidor);
     // Every command received while identified; false when the board must not handle it.
     bool recebe(bool servidor, const QString &comando);
+    // A received command dropped unhandled still counts: the peer numbered it.
+    void descartado(const QString &comando);
     // Every command the board sends.
     void envia(const QString &texto);
     // Server: a new match begins; it gets a new id and secret.

@@ -77,6 +77,7 @@ private slots:
         Mesa m;
         QVERIFY(m.abre());
         const QStringList antes = mesa(m.p.s);
+        const QString prompt = m.p.s->SB->texto(2);
         QVERIFY(m.derruba());
         EspiaPrincipal e{*m.p.c};
         QString id = e.idPartida(), segredo = e.segredoPartida();
@@ -100,6 +101,8 @@ private slots:
         // The seat is still there for the right copy, whose user dials again.
         m.p.c->btnConectar->click();
         QVERIFY(espera([&] { return m.p.s->SB->texto(0) == Ok && m.p.c->SB->texto(0) == Ok; }));
+        QCOMPARE(m.p.s->SB->texto(2), prompt);
+        QCOMPARE(mesa(m.p.s), antes);
         QVERIFY(m.p.vaza(1, 1, 1) && m.p.vaza(2, 2, 2) && m.p.fim());
         QCOMPARE(m.p.s->lblPontos1->text(), QStringLiteral("01"));
         QCOMPARE(m.p.c->lblPontos2->text(), QStringLiteral("01"));
@@ -161,7 +164,8 @@ private slots:
         peer.abort();
         if (retoma) {
             QVERIFY(espera([&] { return esperando(f); }));
-            QVERIFY(f->SB->texto(0).contains(QStringLiteral("(2:00)")) || f->SB->texto(0).contains(QStringLiteral("(1:59)")));
+            QCOMPARE(f->SB->texto(0), Espera);
+            QVERIFY(f->SB->texto(2).contains(QStringLiteral("(2:00)")) || f->SB->texto(2).contains(QStringLiteral("(1:59)")));
         } else {
             QVERIFY(espera([&] { return f->SB->texto(0) == QStringLiteral("Aguardando Conexão..."); }));
         }
@@ -221,7 +225,7 @@ private slots:
         QVERIFY(p.novaMao(Roteiro));
         p.c->Client->abort();
         QVERIFY(espera([&] { return esperando(p.s) && esperando(p.c); }));
-        QVERIFY(p.s->SB->texto(0).contains(QStringLiteral("(0:0")));
+        QVERIFY(p.s->SB->texto(2).startsWith(Espera + QStringLiteral(" (0:0")));
         QVERIFY(espera([&] { return p.s->SB->texto(0) == QStringLiteral("Aguardando Conexão...")
                                     && p.c->SB->texto(0) == QStringLiteral("Desconectado..."); }, 5000));
         for (TfrmPrincipal *f : {p.s, p.c}) {
@@ -231,6 +235,29 @@ private slots:
         // Time is up for the client too: it dials no more.
         QTest::qWait(300);
         QCOMPARE(p.c->Client->state(), QAbstractSocket::UnconnectedState);
+    }
+
+    // Either copy speaking only the design's protocol: a drop resets both at once.
+    void comCopiaDoDesenho_data()
+    {
+        QTest::addColumn<bool>("servidorDoDesenho");
+        QTest::newRow("servidor") << true;
+        QTest::newRow("cliente") << false;
+    }
+    void comCopiaDoDesenho()
+    {
+        QFETCH(bool, servidorDoDesenho);
+        Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), 0,
+                  [&](Ambiente &a, bool servidor) { a.extensoes = servidor != servidorDoDesenho; });
+        QVERIFY(p.conecta());
+        QVERIFY(p.novaMao(Roteiro));
+        QTest::qWait(100);
+        QVERIFY(EspiaPrincipal{*p.s}.idPartida().isEmpty() && EspiaPrincipal{*p.c}.idPartida().isEmpty());
+        p.c->Client->abort();
+        QVERIFY(espera([&] { return p.s->SB->texto(0) == QStringLiteral("Aguardando Conexão...")
+                                    && p.c->SB->texto(0) == QStringLiteral("Desconectado..."); }, 1000));
+        QCOMPARE(p.s->lblPontos1->text(), QStringLiteral("00"));
+        QVERIFY(!p.c->suaCarta1->isEnabled());
     }
 
     void deliberado_data()
