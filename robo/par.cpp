@@ -17,7 +17,7 @@ const QStringList FrasesVitoria = {QStringLiteral("Essa foi minha!"), QStringLit
 } // namespace
 
 ParRobo::ParRobo(const OpcoesPar &opcoes, QObject *parent)
-    : QObject(parent), FOpcoes(opcoes), FJogador(std::make_unique<JogadorRobo>(opcoes.semente)),
+    : QObject(parent), FOpcoes(opcoes), FJogador(std::make_unique<JogadorNivel>(opcoes.nivel, opcoes.semente)),
       FGerador(opcoes.semente ^ 0x9E3779B97F4A7C15ull), FSorteio(opcoes.semente + 17)
 {
     FPartida.CarregaCartas();

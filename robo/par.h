@@ -29,6 +29,7 @@ struct OpcoesPar
     int esperaMs = 1000;     // mean thinking pause; 0: none
     int partidas = 0;        // matches to play before leaving; 0: no limit
     int personagem = 5;
+    NivelRobo nivel = NivelPadrao;
     QString apelido = QStringLiteral("Computador");
     bool conversa = true;    // short chat lines on raises and won hands
 };
