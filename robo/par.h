@@ -34,6 +34,18 @@ struct OpcoesPar
     bool conversa = true;    // short chat lines on raises and won hands
 };
 
+// The robot's chat lines: by the moment, never the same line twice in a row.
+class Conversa
+{
+public:
+    enum class Momento : std::uint8_t { Aposta, Corrida, MaoForte, MaoGanha, PartidaGanha, PartidaPerdida };
+    static const QStringList &frases(Momento m);
+    QString frase(Momento m, std::mt19937_64 &gerador);
+
+private:
+    QString FUltima;
+};
+
 class ParRobo : public QObject, private TReceptor
 {
     Q_OBJECT
@@ -65,7 +77,10 @@ private:
     void falhou(const QString &mensagem) override;
     void despacha(const QString &comando);
     void envia(const QString &texto);
-    void fala(const QStringList &frases);
+    // At most one line for each action, own or the peer's.
+    void fala(Conversa::Momento m);
+    // Own cards of this hand, held or played, hold a manilha and a three or better.
+    bool maoForte() const;
     void agenda();
     void age();
     // This copy's player is to play, raise or answer now.
@@ -87,6 +102,8 @@ private:
     QString FApelidoOponente;
     std::unique_ptr<Jogador> FJogador;
     std::mt19937_64 FGerador;
+    Conversa FConversa;
+    bool FFalou = false;               // a line went out for the action under way
     SorteioSemente FSorteio;
     // The match as this copy keeps it, with the same checks of the peer's moves as the board's.
     TPartida FPartida;
