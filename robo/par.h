@@ -66,6 +66,7 @@ public:
     int maos() const { return FMaos; }
     int partidasJogadas() const { return FPartidas; }
     QString apelidoOponente() const { return FApelidoOponente; }
+    NivelRobo nivel() const { return FOpcoes.nivel; }
 
 signals:
     void maoEncerrada(const QString &resumo);
