@@ -21,7 +21,8 @@ QString decimal(double x)
     return QString::number(x, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-// Each chosen level against every opponent, seats swapped every other match.
+// Each chosen level (and, with all of them, the first release's robot for
+// comparison) against every opponent, seats swapped every other match.
 int torneio(int partidas, std::uint64_t semente, const std::vector<robo::NivelRobo> &niveis)
 {
     using robo::NivelRobo;
@@ -43,13 +44,18 @@ int torneio(int partidas, std::uint64_t semente, const std::vector<robo::NivelRo
         {QStringLiteral("Médio"), robo::fabricaNivel(NivelRobo::Medio)},
         {QStringLiteral("Difícil"), robo::fabricaNivel(NivelRobo::Dificil)},
     };
-    for (NivelRobo n : niveis) {
-        out << QStringLiteral("\n%1 %2 %3 %4  %5\n").arg(robo::nomeDoNivel(n), -8).arg(QStringLiteral("contra"), -22)
+    std::vector<Adversario> jogadores;
+    for (NivelRobo n : niveis)
+        jogadores.push_back({robo::nomeDoNivel(n), robo::fabricaNivel(n)});
+    if (niveis.size() > 1)
+        jogadores.push_back({QStringLiteral("Anterior"), robo::fabricaRobo()});
+    for (const Adversario &j : jogadores) {
+        out << QStringLiteral("\n%1 %2 %3 %4  %5\n").arg(j.nome, -8).arg(QStringLiteral("contra"), -22)
                    .arg(QStringLiteral("Vitórias"), 11).arg(QStringLiteral("Taxa"), 7).arg(QStringLiteral("IC 95 %"));
         for (const Adversario &a : adversarios) {
             QElapsedTimer t;
             t.start();
-            const robo::Placar p = robo::torneio(robo::fabricaNivel(n), a.fabrica, partidas, semente);
+            const robo::Placar p = robo::torneio(j.fabrica, a.fabrica, partidas, semente);
             out << QStringLiteral("%1 %2 %3 %4  [%5, %6]  (%7 s)\n")
                        .arg(QString(), -8)
                        .arg(a.nome, -22)
