@@ -90,6 +90,41 @@ private slots:
         QCOMPARE(invertido(c.placar), s.placar);
     }
 
+    // --nivel picks the level, in the tournament too; an unknown one is refused.
+    void nivel_data()
+    {
+        QTest::addColumn<QString>("nivel");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("cabecalho");
+        QTest::newRow("difícil") << QStringLiteral("difícil") << 0 << QStringLiteral("Difícil");
+        QTest::newRow("sem acento") << QStringLiteral("facil") << 0 << QStringLiteral("Fácil");
+        QTest::newRow("maiúsculas") << QStringLiteral("MÉDIO") << 0 << QStringLiteral("Médio");
+        QTest::newRow("desconhecido") << QStringLiteral("impossível") << 2 << QString();
+    }
+    void nivel()
+    {
+        QFETCH(QString, nivel);
+        QFETCH(int, codigo);
+        QFETCH(QString, cabecalho);
+        QProcess p;
+        p.start(QStringLiteral(ROBO_PORTA),
+                QStringList{QStringLiteral("0"), QStringLiteral("--torneio"), QStringLiteral("4"), QStringLiteral("--nivel"), nivel});
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), codigo);
+        const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+        if (codigo) {
+            QVERIFY(QString::fromUtf8(p.readAllStandardError()).startsWith(QStringLiteral("Uso:")));
+            return;
+        }
+        // One level's table, nine opponents.
+        int cabecalhos = 0;
+        for (const QString &n : {QStringLiteral("Fácil"), QStringLiteral("Médio"), QStringLiteral("Difícil")})
+            cabecalhos += saida.contains(QLatin1Char('\n') + n + QStringLiteral("  "));
+        QCOMPARE(cabecalhos, 1);
+        QVERIFY(saida.contains(QLatin1Char('\n') + cabecalho));
+        QCOMPARE(saida.count(QStringLiteral("/4 ")), 9);
+    }
+
     void enderecoInvalido_data()
     {
         QTest::addColumn<QString>("endereco");
