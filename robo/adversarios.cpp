@@ -73,7 +73,10 @@ Acao JogadorRegras::decide(const Visao &v)
     if (v.maoDeOnze && v.meusPontos == 11 && v.rodada == 1 && v.naVaza == 0 && f < 0.35 && !semSaida())
         return {Tipo::Correr};
     if (podeTrucar(v)) {
-        if (f >= 0.7)
+        // Having taken the first trick, one of the two left is enough, and a
+        // raise there often takes the hand at once.
+        const bool ganhouPrimeira = v.rodada == 2 && v.vazas[0] == Lado::Proprio;
+        if (f >= (ganhouPrimeira ? 0.2 : 0.7))
             return {Tipo::Trucar};
         if (FBlefe < 0)
             FBlefe = moeda(FGerador) < 0.1;
