@@ -45,8 +45,7 @@ double JogadorRegras::forca(const Visao &v)
             return p1 * p2;
         return p1;
     default:
-        if (v.vazas[0] == Lado::Amarro && v.vazas[1] == Lado::Amarro)
-            return p1;
+        // The last trick decides, whatever came before.
         return p1;
     }
 }
