@@ -56,8 +56,6 @@ QTcpSocket *TConexao::cliente()
     connect(Client, &QTcpSocket::disconnected, this, [this] {
         const quint64 geracao = FGeracaoCliente;
         leCliente(true);
-        if (FPapel() == Papel::Cliente)
-            verificaCorte();
         enfileiraAcao([this, geracao] {
             if (geracao == FGeracaoCliente)
                 emit clienteSaiu();
@@ -137,10 +135,8 @@ void TConexao::aceitaConexao(QTcpSocket *s)
     const QPointer<QTcpSocket> p(s);
     connect(s, &QTcpSocket::readyRead, this, [this, p] { emit leituraServidor(p); });
     connect(s, &QTcpSocket::disconnected, this, [this, p] {
-        if (p == conexaoServidor()) {
+        if (p == conexaoServidor())
             leServidor(true);
-            verificaCorte();
-        }
         enfileiraAcao([this, p] {
             if (p && FConexoes.contains(p.data()))
                 emit saiuCliente(p);
@@ -497,12 +493,6 @@ void TConexao::viola(const QString &mensagem)
         if (geracao == FGeracaoConexao)
             emit linhaViolada(mensagem);
     });
-}
-
-void TConexao::verificaCorte()
-{
-    if (FEntradaCifrada && !FViolada && FLinha->pendente() > 0)
-        viola(QStringLiteral("A conexão foi cortada no meio de uma mensagem protegida."));
 }
 
 // Until the peer's key line, bytes are framed one command at a time: what

@@ -115,7 +115,8 @@ signals:
     void leituraServidor(QTcpSocket *socket);
     // Both directions of this connection are sealed; `codigo` is for the players to compare.
     void linhaPrivada(const QString &codigo);
-    // A sealed message failed to open, or the line was cut in the middle of one.
+    // A sealed message failed to open. (A line cut in the middle of one is a
+    // drop: the half record is never handled, and a rejoin sends it again.)
     void linhaViolada(const QString &mensagem);
 
 private:
@@ -130,7 +131,6 @@ private:
     void escreve(QTcpSocket *destino, const QByteArray &bytes);
     void liberaRetidos();
     void viola(const QString &mensagem);
-    void verificaCorte();
     void selaAntesDeFechar(QTcpSocket *s);
     void esqueceLinha();
     void encerraSaida();

@@ -4,7 +4,8 @@
 // libsodium's secretstream (XChaCha20-Poly1305). Each direction is one
 // stream: a header, then records of a 4-byte big-endian length and the
 // sealed bytes of one command. A changed, replayed, reordered or dropped
-// record fails to open, and so does everything after it.
+// record fails to open, and so does everything after it; a record cut short
+// is never opened.
 
 #include <QByteArray>
 #include <QList>
@@ -35,8 +36,6 @@ public:
     // The peer's bytes as they come; the commands' bytes opened in order.
     // False once a record failed: `erro` says why, and nothing more opens.
     bool abre(const QByteArray &bytes, QList<QByteArray> &claros, QString &erro);
-    // Bytes of an unfinished record (a line cut here cut a message).
-    qsizetype pendente() const { return FEntrada.size(); }
 
     // The same nine digits on both copies, drawn from both session keys.
     QString codigo() const { return FCodigo; }

@@ -1,7 +1,7 @@
 // The private line between two copies of ours: both boards show the same
 // code, nothing of the game crosses in clear, and a message changed,
 // repeated, reordered, dropped or cut on the way ends the connection with a
-// message instead of a wrong game. A copy without it plays in clear.
+// message instead of a wrong game; one cut short is never handled. A copy without it plays in clear.
 #include "apoio/espia.h"
 #include "apoio/partida.h"
 
@@ -226,8 +226,8 @@ private slots:
         QTest::newRow("repetida") << int(Ponte::Truque::Repete) << naoConfere;
         QTest::newRow("fora de ordem") << int(Ponte::Truque::Reordena) << naoConfere;
         QTest::newRow("omitida") << int(Ponte::Truque::Omite) << naoConfere;
-        QTest::newRow("cortada") << int(Ponte::Truque::Corta)
-                                 << QStringLiteral("A conexão foi cortada no meio de uma mensagem protegida.");
+        // A cut is a drop: the half message is never handled, the seat is kept.
+        QTest::newRow("cortada") << int(Ponte::Truque::Corta) << QString();
     }
     void adulterado()
     {
@@ -241,6 +241,12 @@ private slots:
         ponte.truque = Ponte::Truque(truque);
         conversa(p.c, QStringLiteral("um"));
         conversa(p.c, QStringLiteral("dois"));
+        if (mensagem.isEmpty()) {
+            QVERIFY(espera([&] { return p.s->SB->texto(0).startsWith(QStringLiteral("Conexão perdida.")); }));
+            QVERIFY(!p.s->Chat2->toPlainText().contains(QStringLiteral("um")));
+            QVERIFY(p.caixas->textos.isEmpty());
+            return;
+        }
         QVERIFY(espera([&] {
             return std::any_of(p.caixas->textos.begin(), p.caixas->textos.end(),
                                [&](const QString &t) { return t.startsWith(mensagem); });
