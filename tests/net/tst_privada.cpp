@@ -5,6 +5,7 @@
 #include "apoio/espia.h"
 #include "apoio/partida.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtEndian>
@@ -43,6 +44,12 @@ public:
         return FOuvinte.listen(QHostAddress::LocalHost, 0);
     }
     quint16 porta() const { return FOuvinte.serverPort(); }
+    ~Ponte() override
+    {
+        for (QTcpSocket *s : {FC.data(), FS.data()})
+            if (s)
+                s->disconnect(this);
+    }
 
 private:
     // Clear up to the client's key line; then the header, then records.
@@ -168,6 +175,49 @@ private slots:
         QVERIFY(conectaCliente(p.s, p.c));
         QVERIFY(espera([&] { return !codigo(p.s).isEmpty() && codigo(p.s) == codigo(p.c); }));
         QVERIFY(codigo(p.s) != primeiro);
+    }
+
+    // A raw peer that names the line and sends a key that cannot be used.
+    void chaveInvalida_data()
+    {
+        QTest::addColumn<QByteArray>("chave");
+        QTest::newRow("curta") << QByteArray(62, 'a');
+        QTest::newRow("maiusculas") << QByteArray(64, 'A');
+        QTest::newRow("ponto nulo") << QByteArray(64, '0');
+    }
+    void chaveInvalida()
+    {
+        QFETCH(QByteArray, chave);
+        FechaCaixas caixas;
+        PastaTeste pasta;
+        Programa prog(pasta.ambiente());
+        TfrmPrincipal *f = prog.frmPrincipal;
+        f->show();
+        f->FormActivate();
+        QTcpSocket peer;
+        QVERIFY(peerIdentificado(f, peer));
+        peer.write(QByteArray("Extensoes;retoma,privado\xFF") + "Privado;chave;" + chave + "\xFF");
+        QVERIFY(espera([&] {
+            return caixas.textos.contains(QStringLiteral("O adversário enviou uma chave inválida para a linha privada."));
+        }));
+        QVERIFY(espera([&] { return f->SB->texto(0) == QStringLiteral("Aguardando Conexão..."); }));
+        QCOMPARE(f->windowTitle(), TfrmPrincipal::Titulo);
+    }
+
+    // The robot of the menu speaks it too.
+    void robo()
+    {
+        FechaCaixas caixas;
+        PastaTeste pasta;
+        Programa prog(pasta.ambiente());
+        TfrmPrincipal *s = prog.frmPrincipal;
+        s->show();
+        s->FormActivate();
+        s->Computador1->trigger();
+        QVERIFY(espera([&] { return s->lblJogador2->text() == QStringLiteral("Computador"); }, 5000));
+        QVERIFY(espera([&] { return !codigo(s).isEmpty(); }));
+        s->btnDesconectar->click();
+        QCOMPARE(s->windowTitle(), TfrmPrincipal::Titulo);
     }
 
     // A copy without the line (either side): the game in clear, no mark.
