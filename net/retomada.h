@@ -32,7 +32,7 @@ public:
 
     explicit TRetomada(TConexao &conexao, QObject *pai = nullptr);
 
-    // Seams: a copy that speaks only the design's protocol; shorter waits.
+    // Seams: a copy that speaks only the plain protocol; shorter waits.
     void defineOferece(bool oferece) { FOferece = oferece; }
     void definePrazo(int ms) { FPrazoMs = ms; }
     void defineRediscagem(int primeiraMs, int maximaMs);
@@ -73,7 +73,7 @@ public:
 signals:
     void retomou();
     void recusou();     // server: the new connection may not take the seat
-    void desistiu();    // the wait is over: the design's reset
+    void desistiu();    // the wait is over: the usual reset
     void rediscar();    // client: dial the server again
     void tempo(int segundos);
 
