@@ -20,7 +20,7 @@ struct Ambiente
     QStringList driversAudio;       // where music plays, tried in order; none: it plays silently
     // A server asks the home router for its port and tells its IPv6 addresses.
     bool internet = false;
-    // Seams: a copy that speaks only the design's protocol; the wait for a dropped peer (0: the usual).
+    // Seams: a copy that speaks only the plain protocol; the wait for a dropped peer (0: the usual).
     bool extensoes = true;
     bool privado = true;            // false: a copy of ours without the private line
     int prazoRetomadaMs = 0;

@@ -102,7 +102,7 @@ void TfrmPrincipal::recusaConexao()
     mostraEspera();
 }
 
-// The peer did not come back in time, or cannot: the design's reset.
+// The peer did not come back in time, or cannot: the usual reset.
 void TfrmPrincipal::desisteDaEspera()
 {
     if (papelServidor()) {

@@ -176,7 +176,7 @@ bool TRetomada::recebe(bool servidor, const QString &comando)
     if (contado)
         ++FContadosConexao;
     if (!FPeerAnunciou) {
-        // A peer of the design's protocol only, or a stranger at a seat kept for someone else.
+        // A peer of the plain protocol, or a stranger at a seat kept for someone else.
         return FEstado == Estado::Livre;
     }
     if (FEstado != Estado::Livre) {

@@ -33,7 +33,7 @@ public:
 
     explicit TRetomada(TConexao &conexao, QObject *pai = nullptr);
 
-    // Seams: a copy that speaks only the design's protocol; shorter waits.
+    // Seams: a copy that speaks only the plain protocol; shorter waits.
     void defineOferece(bool oferece) { FOferece = oferece; }
     // Seam: a copy of ours without the private line.
     void defineOferecePrivado(bool oferece) { FOferecePrivado = oferece; }
@@ -77,7 +77,7 @@ public:
 signals:
     void retomou();
     void recusou();     // server: the new connection may not take the seat
-    void desistiu();    // the wait is over: the design's reset
+    void desistiu();    // the wait is over: the usual reset
     void rediscar();    // client: dial the server again
     void tempo(int segundos);
 

@@ -75,7 +75,7 @@ inline bool peerIdentificado(TfrmPrincipal *f, QTcpSocket &peer)
     if (!peer.waitForConnected(3000) || recebeAte(peer, identificacao) != identificacao)
         return false;
     peer.write(identificacao);
-    // Then the announcement of what a copy of ours adds, which a design-only peer ignores.
+    // Then the announcement of what a copy of ours adds, which a plain peer ignores.
     const QByteArray apelido = QByteArray("Apelido;") + f->lblJogador1->text().toLatin1() + '\xFF' + Anuncio;
     return recebeAte(peer, apelido).endsWith(apelido) && f->SB->texto(0) == QStringLiteral("Conectado... Ok!");
 }
@@ -96,7 +96,7 @@ inline QTcpSocket *servidorIdentificado(TfrmPrincipal *f, QTcpServer &servidor)
     if (recebeAte(*s, identificacao) != identificacao)
         return nullptr;
     s->write(identificacao);
-    // Then the announcement of what a copy of ours adds, which a design-only peer ignores.
+    // Then the announcement of what a copy of ours adds, which a plain peer ignores.
     const QByteArray apelido = QByteArray("Apelido;") + f->lblJogador1->text().toLatin1() + '\xFF' + Anuncio;
     return recebeAte(*s, apelido).endsWith(apelido) && f->SB->texto(0) == QStringLiteral("Conectado... Ok!") ? s : nullptr;
 }

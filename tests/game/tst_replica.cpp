@@ -202,7 +202,7 @@ private slots:
     }
 
     // A hand with the full ladder, cut after its k-th command for every k, by
-    // either side, with a client that speaks only the design's protocol: the
+    // either side, with a client that speaks only the plain protocol: the
     // survivors land in their idle rows at once and play on.
     void quedas()
     {

@@ -119,7 +119,7 @@ private slots:
         QTest::addColumn<bool>("retoma");    // and a drop keeps it
         QTest::newRow("retoma") << QByteArrayList{"Extensoes;retoma"} << true << true;
         QTest::newRow("com outra") << QByteArrayList{"Extensoes;futuro,retoma"} << true << true;
-        QTest::newRow("nenhum: protocolo do desenho") << QByteArrayList{} << false << false;
+        QTest::newRow("nenhum: protocolo simples") << QByteArrayList{} << false << false;
         QTest::newRow("sem retoma") << QByteArrayList{"Extensoes;futuro"} << false << false;
         QTest::newRow("maiusculas") << QByteArrayList{"Extensoes;RETOMA"} << false << false;
         QTest::newRow("malformado") << QByteArrayList{"Extensoes;retoma;"} << false << false;
@@ -213,7 +213,7 @@ private slots:
         QVERIFY(!vindo.contains("Retoma;recusa"));
     }
 
-    // Nobody back in time, or a peer that leaves on purpose: the design's reset.
+    // Nobody back in time, or a peer that leaves on purpose: the usual reset.
     void prazoEsgota()
     {
         Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), 0, [](Ambiente &a, bool) {
@@ -237,18 +237,18 @@ private slots:
         QCOMPARE(p.c->Client->state(), QAbstractSocket::UnconnectedState);
     }
 
-    // Either copy speaking only the design's protocol: a drop resets both at once.
-    void comCopiaDoDesenho_data()
+    // Either copy speaking only the plain protocol: a drop resets both at once.
+    void comCopiaSimples_data()
     {
-        QTest::addColumn<bool>("servidorDoDesenho");
+        QTest::addColumn<bool>("servidorSimples");
         QTest::newRow("servidor") << true;
         QTest::newRow("cliente") << false;
     }
-    void comCopiaDoDesenho()
+    void comCopiaSimples()
     {
-        QFETCH(bool, servidorDoDesenho);
+        QFETCH(bool, servidorSimples);
         Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), 0,
-                  [&](Ambiente &a, bool servidor) { a.extensoes = servidor != servidorDoDesenho; });
+                  [&](Ambiente &a, bool servidor) { a.extensoes = servidor != servidorSimples; });
         QVERIFY(p.conecta());
         QVERIFY(p.novaMao(Roteiro));
         QTest::qWait(100);

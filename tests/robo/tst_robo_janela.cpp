@@ -40,9 +40,9 @@ private slots:
     void semAtrasoDeNagle_data();
     void semAtrasoDeNagle();
     void itemDoMenu();
+    void niveisDoMenu();
     void quedaNoMeioDaMao_data();
     void quedaNoMeioDaMao();
-    void niveisDoMenu();
 };
 
 // The board plays its first card whenever it is on turn, raises now and
@@ -326,9 +326,6 @@ void TestRoboJanela::niveisDoMenu()
     QVERIFY(caixas.textos.isEmpty());
 }
 
-QTEST_MAIN(TestRoboJanela)
-#include "tst_robo_janela.moc"
-
 // The connection to the robot drops in the middle of hands; each time the two
 // get back to the match, and every hand's score is the same on both sides.
 void TestRoboJanela::quedaNoMeioDaMao_data()
@@ -404,3 +401,6 @@ void TestRoboJanela::quedaNoMeioDaMao()
     QVERIFY2(esperas >= 3, qPrintable(QString::number(esperas)));
     QVERIFY(caixas.textos.isEmpty());
 }
+
+QTEST_MAIN(TestRoboJanela)
+#include "tst_robo_janela.moc"
