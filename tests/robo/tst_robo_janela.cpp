@@ -1,6 +1,7 @@
 // The robot against a real board over 127.0.0.1, and the board's menu item
 // that starts it.
 #include "apoio/caixas.h"
+#include "apoio/historico.h"
 #include "apoio/partida.h"
 #include "apoio/pasta.h"
 #include "apoio/rede.h"
@@ -105,7 +106,7 @@ void TestRoboJanela::maosInteirasContraJanela()
     }
     mao.stop();
     // One chat line of the robot with each of its raises.
-    const QStringList linhas = s->Chat2->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList linhas = chatRecebido(s->Chat2);
     QVERIFY2(respostas >= 3, qPrintable(QString::number(respostas)));   // one of them run from
     QVERIFY(linhas.size() >= respostas);
     for (const QString &l : linhas)
