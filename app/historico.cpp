@@ -2,6 +2,7 @@
 
 #include "app/fontes.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -11,7 +12,8 @@ namespace {
 // The trick board's colours: its results in blue, its headings in maroon.
 const QColor CorMao(0, 0, 160);
 const QColor CorPartida(128, 0, 0);
-const QColor FundoCartaz(0, 48, 0, 215);
+const QColor FundoAlto(0, 84, 0, 240);
+const QColor FundoBaixo(0, 40, 0, 240);
 const QColor BordaCartaz(255, 204, 0);
 } // namespace
 
@@ -76,7 +78,10 @@ void TCartaz::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath fundo;
     fundo.addRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 10, 10);
-    p.fillPath(fundo, FundoCartaz);
+    QLinearGradient cor(0, 0, 0, height());
+    cor.setColorAt(0, FundoAlto);
+    cor.setColorAt(1, FundoBaixo);
+    p.fillPath(fundo, cor);
     p.setPen(QPen(BordaCartaz, 2));
     p.drawPath(fundo);
 
