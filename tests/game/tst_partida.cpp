@@ -141,6 +141,18 @@ struct Mesa
         return r;
     }
 };
+// The hand of the current row: its deal, leader, scores and script.
+Mesa daLinha()
+{
+    QFETCH(QStringList, cartas);
+    QFETCH(int, lider);
+    QFETCH(int, meus);
+    QFETCH(int, dele);
+    QFETCH(QString, roteiro);
+    Mesa m(cartas, lider, {meus, dele});
+    m.joga(roteiro);
+    return m;
+}
 } // namespace
 
 class TstPartida : public QObject
@@ -186,13 +198,7 @@ private slots:
     }
     void maos()
     {
-        QFETCH(QStringList, cartas);
-        QFETCH(int, lider);
-        QFETCH(int, meus);
-        QFETCH(int, dele);
-        QFETCH(QString, roteiro);
-        Mesa m(cartas, lider, {meus, dele});
-        m.joga(roteiro);
+        const Mesa m = daLinha();
         QCOMPARE(m.recusado, QString());
         QTEST(m.vazas(), "vazas");
         QTEST(m.p.placar()[0], "placarMeu");
@@ -238,18 +244,12 @@ private slots:
                                              << Nivel::Nenhum << true << false;
         QTest::newRow("doze passa de doze") << Deal << 0 << 10 << 0 << "T >AceitoTruco c1 >c1 c2 >c2" << 0 << 3
                                             << Nivel::Truco << false << Nivel::Nenhum << false << true;
-        QTest::newRow("minha corrida fecha a partida dele") << Deal << 0 << 0 << 11 << "C" << 1 << 1 << Nivel::Nenhum << true
-                                          << Nivel::Nenhum << true << true;
+        QTest::newRow("minha corrida fecha a partida dele") << Deal << 0 << 0 << 11 << "C" << 1 << 1 << Nivel::Nenhum
+                                                            << true << Nivel::Nenhum << true << true;
     }
     void desfecho()
     {
-        QFETCH(QStringList, cartas);
-        QFETCH(int, lider);
-        QFETCH(int, meus);
-        QFETCH(int, dele);
-        QFETCH(QString, roteiro);
-        Mesa m(cartas, lider, {meus, dele});
-        m.joga(roteiro);
+        const Mesa m = daLinha();
         QCOMPARE(m.recusado, QString());
         QVERIFY(!m.p.maoEmJogo());
         QTEST(m.fim.equipe, "equipe");
