@@ -19,7 +19,7 @@ public:
     explicit THistorico(QPlainTextEdit *memo);
     // A new last line of the memo.
     void anota(const QString &linha, Estilo estilo = Estilo::Mao);
-    // The style of one line of the memo, if it is a moment's.
+    // Whether a line's state (its QTextBlock::userState) marks a moment.
     static bool ehMomento(int estado) { return estado == int(Estilo::Mao) || estado == int(Estilo::Partida); }
 
 protected:
