@@ -185,6 +185,7 @@ void TfrmPrincipal::criaMenu()
     Servidor1 = item(Arquivo1, "Servidor1", QStringLiteral("Servidor?"), QKeySequence(Qt::Key_F5));
     Servidor1->setCheckable(true);
     Computador1 = item(Arquivo1, "Computador1", QStringLiteral("Jogar contra o &Computador"));
+    montaNiveisComputador();
     CopiarEndereco1 = item(Arquivo1, "CopiarEndereco1", QStringLiteral("Copiar &Endereço para o Amigo"));
     CopiarEndereco1->setEnabled(false);
     N1 = separador(Arquivo1, "N1");

@@ -118,7 +118,10 @@ public:
     void btnConectarClick();
     void btnDesconectarClick();
     // A game against the computer: this copy serves on the loopback only.
+    // At the level last chosen (Médio until one is).
     void Computador1Click();
+    // A level of the submenu: remembered in the settings, then played against.
+    void NivelComputadorClick(int nivel);
     void ClientConnecting();
     void ClientConnect();
     void ClientError(QAbstractSocket::SocketError erro);
@@ -323,6 +326,8 @@ private:
     QStringList FChatPendente;                 // chat handled in this slice, shown at once
     bool FEscutaLocal = false;                 // the next listen is for the robot: 127.0.0.1, any free port
     QPointer<QObject> FRobo;                   // the computer opponent, while it plays
+    QMenu *Niveis1 = nullptr;                  // Computador1's submenu: Facil1, Medio1, Dificil1
+    void montaNiveisComputador();
     Anuncio *FAnuncio = nullptr;               // what to give a friend far away, while serving
     bool FAbrePorta = true;                    // ask the home router for the port
 };

@@ -12,6 +12,7 @@ const QString ChaveApelido = QStringLiteral("Apelido");
 const QString ChaveMusica = QStringLiteral("Musica");
 const QString ChaveSom = QStringLiteral("Som");
 const QString ChaveAbrePorta = QStringLiteral("AbrePorta");
+const QString ChaveNivelComputador = QStringLiteral("NivelComputador");
 } // namespace
 
 Preferencias lePreferencias(const TIniFile &ini, const QString &apelidoAtual)
@@ -34,6 +35,16 @@ void gravaPersonagem(TIniFile &ini, int personagem)
 void gravaSom(TIniFile &ini, bool som)
 {
     ini.WriteBool(Secao, ChaveSom, som);
+}
+
+QString leNivelComputador(const TIniFile &ini)
+{
+    return ini.ReadString(Secao, ChaveNivelComputador, QString());
+}
+
+void gravaNivelComputador(TIniFile &ini, const QString &nivel)
+{
+    ini.WriteString(Secao, ChaveNivelComputador, nivel);
 }
 
 void gravaEdicao(TIniFile &ini, const Preferencias &p, const Preferencias &atuais)

@@ -30,3 +30,8 @@ void corrigePreferencias(Preferencias &p);
 void gravaPersonagem(TIniFile &ini, int personagem);
 void gravaSom(TIniFile &ini, bool som);
 void gravaEdicao(TIniFile &ini, const Preferencias &p, const Preferencias &atuais);
+
+// The computer opponent's level (NivelComputador): "Facil", "Medio" or
+// "Dificil"; empty when never chosen. Written only when the user picks one.
+QString leNivelComputador(const TIniFile &ini);
+void gravaNivelComputador(TIniFile &ini, const QString &nivel);

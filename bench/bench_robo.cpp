@@ -1,58 +1,84 @@
-// ./bench_robo: CPU time of one decision of the robot, at the heaviest points
-// of a hand (the first card, a raise to answer at trick 1, trick 2).
+// ./bench_robo: CPU time of the robot's decisions at every level. Each
+// level plays whole matches against the rule player; every one of its
+// decisions is timed on the thread's CPU clock, and the table gives the
+// median, the 99th percentile and the longest against the 50 ms allowed.
+// Exit status 1 when a level's p99 is over it.
+#include "robo/adversarios.h"
 #include "robo/mente.h"
 #include "robo/torneio.h"
 
-#include <QTest>
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <vector>
 
 using namespace robo;
 
-class BenchRobo : public QObject
+namespace {
+
+double agoraMs()
 {
-    Q_OBJECT
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
 
-private slots:
-    void decisao_data()
+// Times every decision of the player inside.
+class Cronometrado : public Jogador
+{
+public:
+    Cronometrado(std::unique_ptr<Jogador> dentro, std::vector<double> &tempos) : FDentro(std::move(dentro)), FTempos(tempos) {}
+    Acao decide(const Visao &v) override
     {
-        QTest::addColumn<int>("passos");   // actions played before the decision
-        QTest::newRow("primeira carta") << 0;
-        QTest::newRow("responde ao truco na primeira vaza") << -1;
-        QTest::newRow("segunda vaza") << 2;
+        const double antes = agoraMs();
+        const Acao a = FDentro->decide(v);
+        FTempos.push_back(agoraMs() - antes);
+        return a;
     }
+    void fimDaMao(const Visao &v, bool correu) override { FDentro->fimDaMao(v, correu); }
 
-    void decisao()
-    {
-        QFETCH(int, passos);
-        // Many deals, so that the figure is not one lucky position.
-        std::vector<Visao> visoes;
-        for (std::uint64_t s = 1; s <= 64; ++s) {
-            SorteioSemente sorteio(s);
-            Mao m(cartas::distribui(sorteio), 0, {3, 5});
-            if (passos < 0) {
-                m.aplica(0, {Tipo::Trucar});
-            } else {
-                for (int i = 0; i < passos; ++i) {
-                    const int quem = m.quemAge();
-                    m.aplica(quem, JogadorGuloso().decide(m.visaoDe(quem)));
-                }
-            }
-            const int quem = m.quemAge();
-            if (quem >= 0)
-                visoes.push_back(m.visaoDe(quem));
-        }
-        std::uint64_t semente = 0;
-        const std::clock_t antes = std::clock();
-        long decisoes = 0;
-        QBENCHMARK {
-            for (const Visao &v : visoes)
-                (void)decideRobo(v, ++semente);
-            decisoes += long(visoes.size());
-        }
-        const double ms = 1000.0 * double(std::clock() - antes) / CLOCKS_PER_SEC / double(decisoes);
-        qInfo("%s: %.3f ms de CPU por decisão (%ld decisões)", QTest::currentDataTag(), ms, decisoes);
-    }
+private:
+    std::unique_ptr<Jogador> FDentro;
+    std::vector<double> &FTempos;
 };
 
-QTEST_GUILESS_MAIN(BenchRobo)
-#include "bench_robo.moc"
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int partidas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    constexpr double Limite = 50.0;
+    struct Linha
+    {
+        const char *nome;
+        Fabrica fabrica;
+    };
+    const Linha linhas[] = {
+        {"Fácil", fabricaNivel(NivelRobo::Facil)},
+        {"Médio", fabricaNivel(NivelRobo::Medio)},
+        {"Difícil", fabricaNivel(NivelRobo::Dificil)},
+        {"robô anterior", fabricaRobo()},
+    };
+    std::printf("Tempo de CPU por decisão, %d partidas contra o jogador de regras, uma thread\n", partidas);
+    std::printf("%-14s %9s %9s %9s %9s  %s\n", "Nível", "decisões", "p50 ms", "p99 ms", "máx ms", "p99 <= 50 ms");
+    int falhas = 0;
+    for (const Linha &l : linhas) {
+        std::vector<double> tempos;
+        for (int i = 0; i < partidas; ++i) {
+            const std::uint64_t s = 977u * std::uint64_t(i) + 5u;
+            Cronometrado eu(l.fabrica(s + 1), tempos);
+            JogadorRegras ele(s + 2);
+            if (i % 2)
+                jogaPartida(ele, eu, s);
+            else
+                jogaPartida(eu, ele, s);
+        }
+        std::sort(tempos.begin(), tempos.end());
+        const auto quantil = [&](double q) { return tempos[std::min(tempos.size() - 1, size_t(q * tempos.size()))]; };
+        const bool cumpre = quantil(0.99) <= Limite;
+        falhas += !cumpre;
+        std::printf("%-14s %9zu %9.3f %9.3f %9.3f  %s\n", l.nome, tempos.size(), quantil(0.5), quantil(0.99),
+                    tempos.back(), cumpre ? "sim" : "NÃO");
+    }
+    return falhas ? 1 : 0;
+}

@@ -2,9 +2,46 @@
 // to it over the loopback as the client, as a person's copy would.
 #include "app/frmprincipal.h"
 
+#include "app/inifile.h"
 #include "robo/par.h"
 
+#include <QActionGroup>
+#include <QMenu>
 #include <QToolButton>
+
+namespace {
+// As the settings file keeps them.
+const char *const NomesNivel[] = {"Facil", "Medio", "Dificil"};
+} // namespace
+
+void TfrmPrincipal::montaNiveisComputador()
+{
+    Niveis1 = new QMenu(this);
+    Niveis1->setObjectName(QStringLiteral("Niveis1"));
+    auto *grupo = new QActionGroup(Niveis1);
+    const char *const objetos[] = {"Facil1", "Medio1", "Dificil1"};
+    for (int i = 0; i < 3; ++i) {
+        QAction *a = Niveis1->addAction(robo::nomeDoNivel(robo::NivelRobo(i)));
+        a->setObjectName(QLatin1String(objetos[i]));
+        a->setCheckable(true);
+        grupo->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] { NivelComputadorClick(i); });
+    }
+    // The remembered level is marked each time the submenu opens.
+    connect(Niveis1, &QMenu::aboutToShow, this, [this] {
+        const robo::NivelRobo n =
+            FIni ? robo::nivelDoNome(leNivelComputador(*FIni)).value_or(robo::NivelPadrao) : robo::NivelPadrao;
+        Niveis1->actions().at(int(n))->setChecked(true);
+    });
+    Computador1->setMenu(Niveis1);
+}
+
+void TfrmPrincipal::NivelComputadorClick(int nivel)
+{
+    if (FIni)
+        gravaNivelComputador(*FIni, QLatin1String(NomesNivel[nivel]));
+    Computador1Click();
+}
 
 bool TfrmPrincipal::escutaServidor()
 {
@@ -34,6 +71,8 @@ void TfrmPrincipal::Computador1Click()
     robo::OpcoesPar opcoes;
     opcoes.semente = FAleatorio.generate64();
     opcoes.personagem = int(FAleatorio.bounded(1, 9));
+    if (FIni)
+        opcoes.nivel = robo::nivelDoNome(leNivelComputador(*FIni)).value_or(robo::NivelPadrao);
     auto *r = new robo::ParRobo(opcoes, this);
     connect(r, &robo::ParRobo::terminou, r, &QObject::deleteLater);
     FRobo = r;

@@ -16,42 +16,64 @@ QString porcento(double x)
     return QStringLiteral("%1 %").arg(QString::number(100.0 * x, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')), 5);
 }
 
-int torneio(int partidas, std::uint64_t semente)
+QString decimal(double x)
 {
+    return QString::number(x, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// Each chosen level (and, with all of them, the first release's robot for
+// comparison) against every opponent, seats swapped every other match.
+int torneio(int partidas, std::uint64_t semente, const std::vector<robo::NivelRobo> &niveis)
+{
+    using robo::NivelRobo;
     QTextStream out(stdout);
     out << QStringLiteral("Torneio: %1 partidas até 12 por confronto, semente %2\n").arg(partidas).arg(semente);
-    out << QStringLiteral("%1 %2 %3  %4\n").arg(QStringLiteral("Adversário"), -22).arg(QStringLiteral("Vitórias"), 11)
-               .arg(QStringLiteral("Taxa"), 7).arg(QStringLiteral("IC 95 %"));
-    struct Linha
+    struct Adversario
     {
         QString nome;
-        robo::Fabrica adversario;
-        bool mesmosAssentos;
+        robo::Fabrica fabrica;
     };
-    const Linha linhas[] = {
-        {QStringLiteral("aleatório"), robo::fabricaAleatorio(), false},
-        {QStringLiteral("guloso"), robo::fabricaGuloso(), false},
-        {QStringLiteral("ele mesmo (assento 0)"), robo::fabricaRobo(), true},
+    const std::vector<Adversario> adversarios = {
+        {QStringLiteral("aleatório"), robo::fabricaAleatorio()},
+        {QStringLiteral("guloso"), robo::fabricaGuloso()},
+        {QStringLiteral("regras"), robo::fabricaRegras()},
+        {QStringLiteral("truca após a 1ª vaza"), robo::fabricaTrucaAposPrimeira()},
+        {QStringLiteral("truca de cara"), robo::fabricaTrucaDeCara()},
+        {QStringLiteral("robô anterior"), robo::fabricaRobo()},
+        {QStringLiteral("Fácil"), robo::fabricaNivel(NivelRobo::Facil)},
+        {QStringLiteral("Médio"), robo::fabricaNivel(NivelRobo::Medio)},
+        {QStringLiteral("Difícil"), robo::fabricaNivel(NivelRobo::Dificil)},
     };
-    for (const Linha &l : linhas) {
-        QElapsedTimer t;
-        t.start();
-        const robo::Placar p = robo::torneio(robo::fabricaRobo(), l.adversario, partidas, semente, l.mesmosAssentos);
-        out << QStringLiteral("%1 %2 %3  [%4, %5]  (%6 s)\n")
-                   .arg(l.nome, -22)
-                   .arg(QStringLiteral("%1/%2").arg(p.vitorias).arg(p.partidas), 11)
-                   .arg(porcento(p.taxa()), 7)
-                   .arg(porcento(p.inferior()), porcento(p.superior()))
-                   .arg(QString::number(t.elapsed() / 1000.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')));
-        out.flush();
+    std::vector<Adversario> jogadores;
+    for (NivelRobo n : niveis)
+        jogadores.push_back({robo::nomeDoNivel(n), robo::fabricaNivel(n)});
+    if (niveis.size() > 1)
+        jogadores.push_back({QStringLiteral("Anterior"), robo::fabricaRobo()});
+    for (const Adversario &j : jogadores) {
+        out << QStringLiteral("\n%1 %2 %3 %4  %5\n").arg(j.nome, -8).arg(QStringLiteral("contra"), -22)
+                   .arg(QStringLiteral("Vitórias"), 11).arg(QStringLiteral("Taxa"), 7).arg(QStringLiteral("IC 95 %"));
+        for (const Adversario &a : adversarios) {
+            QElapsedTimer t;
+            t.start();
+            const robo::Placar p = robo::torneio(j.fabrica, a.fabrica, partidas, semente);
+            out << QStringLiteral("%1 %2 %3 %4  [%5, %6]  (%7 s)\n")
+                       .arg(QString(), -8)
+                       .arg(a.nome, -22)
+                       .arg(QStringLiteral("%1/%2").arg(p.vitorias).arg(p.partidas), 11)
+                       .arg(porcento(p.taxa()), 7)
+                       .arg(porcento(p.inferior()), porcento(p.superior()))
+                       .arg(decimal(t.elapsed() / 1000.0));
+            out.flush();
+        }
     }
     return 0;
 }
 
 void uso(QTextStream &err)
 {
-    err << QStringLiteral("Uso: truco-robo [--partidas N] [--semente S] [--espera MS] (--servidor | <ip ou nome>)\n"
-                          "      truco-robo --torneio N [--semente S]\n");
+    err << QStringLiteral("Uso: truco-robo [--nivel fácil|médio|difícil] [--partidas N] [--semente S] [--espera MS]\n"
+                          "                  (--servidor | <ip ou nome>)\n"
+                          "      truco-robo --torneio N [--semente S] [--nivel fácil|médio|difícil]\n");
 }
 
 } // namespace
@@ -64,7 +86,7 @@ int rodaRobo(int argc, char **argv, quint16 porta)
     robo::OpcoesPar opcoes;
     opcoes.semente = std::uint64_t(QDateTime::currentMSecsSinceEpoch());
     int torneioN = 0;
-    bool servidor = false;
+    bool servidor = false, comNivel = false;
     QString ip;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -83,7 +105,10 @@ int rodaRobo(int argc, char **argv, quint16 porta)
             opcoes.semente = std::uint64_t(n);
         else if (a == QLatin1String("--espera") && numero(n))
             opcoes.esperaMs = int(n);
-        else if (a == QLatin1String("--servidor"))
+        else if (a == QLatin1String("--nivel") && i + 1 < args.size() && robo::nivelDoNome(args[i + 1])) {
+            opcoes.nivel = *robo::nivelDoNome(args[++i]);
+            comNivel = true;
+        } else if (a == QLatin1String("--servidor"))
             servidor = true;
         else if (!a.startsWith(QLatin1Char('-')) && ip.isEmpty())
             ip = a;
@@ -93,7 +118,10 @@ int rodaRobo(int argc, char **argv, quint16 porta)
         }
     }
     if (torneioN > 0)
-        return torneio(torneioN, args.contains(QLatin1String("--semente")) ? opcoes.semente : 1);
+        return torneio(torneioN, args.contains(QLatin1String("--semente")) ? opcoes.semente : 1,
+                       comNivel ? std::vector<robo::NivelRobo>{opcoes.nivel}
+                                : std::vector<robo::NivelRobo>{robo::NivelRobo::Facil, robo::NivelRobo::Medio,
+                                                               robo::NivelRobo::Dificil});
 
     robo::ParRobo par(opcoes);
     QObject::connect(&par, &robo::ParRobo::maoEncerrada, &app, [&out](const QString &r) {

@@ -9,15 +9,56 @@ namespace robo {
 
 using protocolo::Comando;
 
-namespace {
-const QStringList FrasesAposta = {QStringLiteral("Truco! Vai encarar?"), QStringLiteral("Segura essa!"),
-                                  QStringLiteral("Quero ver agora!")};
-const QStringList FrasesVitoria = {QStringLiteral("Essa foi minha!"), QStringLiteral("Mais um pra mim."),
-                                   QStringLiteral("Boa mão, hein?")};
-} // namespace
+const QStringList &Conversa::frases(Momento m)
+{
+    static const QStringList aposta = {
+        QStringLiteral("Truco! Vai encarar?"), QStringLiteral("Segura essa!"), QStringLiteral("Quero ver agora!"),
+        QStringLiteral("E aí, vai correr?"), QStringLiteral("Aposto que você não aguenta."),
+        QStringLiteral("Vamos ver quem pisca primeiro.")};
+    static const QStringList corrida = {
+        QStringLiteral("Essa eu deixo pra você."), QStringLiteral("Tá bom, leva essa."),
+        QStringLiteral("Hoje não, na próxima eu pego."), QStringLiteral("Melhor guardar as fichas."),
+        QStringLiteral("Fugir também é estratégia.")};
+    static const QStringList forte = {
+        QStringLiteral("Pode vir que eu aguento!"), QStringLiteral("Hoje as cartas gostam de mim."),
+        QStringLiteral("Essa mão tá uma beleza."), QStringLiteral("Tô tranquilo aqui."),
+        QStringLiteral("Vem, que eu tô pronto.")};
+    static const QStringList ganha = {
+        QStringLiteral("Essa foi minha!"), QStringLiteral("Mais um pra mim."), QStringLiteral("Boa mão, hein?"),
+        QStringLiteral("Não foi dessa vez."), QStringLiteral("Anota aí!"), QStringLiteral("Essa doeu, né?")};
+    static const QStringList partidaGanha = {
+        QStringLiteral("Partida minha! Quer revanche?"), QStringLiteral("Foi bom jogar com você."),
+        QStringLiteral("Ganhei essa, mas foi disputado."), QStringLiteral("Doze! Essa é minha.")};
+    static const QStringList partidaPerdida = {
+        QStringLiteral("Parabéns, você jogou bem!"), QStringLiteral("Você mereceu essa."),
+        QStringLiteral("Essa foi sua. Bora outra?"), QStringLiteral("Tá bom, tá bom, você ganhou.")};
+    switch (m) {
+    case Momento::Aposta:
+        return aposta;
+    case Momento::Corrida:
+        return corrida;
+    case Momento::MaoForte:
+        return forte;
+    case Momento::MaoGanha:
+        return ganha;
+    case Momento::PartidaGanha:
+        return partidaGanha;
+    case Momento::PartidaPerdida:
+        break;
+    }
+    return partidaPerdida;
+}
+
+QString Conversa::frase(Momento m, std::mt19937_64 &gerador)
+{
+    QStringList escolha = frases(m);
+    escolha.removeAll(FUltima);
+    FUltima = escolha[std::uniform_int_distribution<qsizetype>(0, escolha.size() - 1)(gerador)];
+    return FUltima;
+}
 
 ParRobo::ParRobo(const OpcoesPar &opcoes, QObject *parent)
-    : QObject(parent), FOpcoes(opcoes), FJogador(std::make_unique<JogadorRobo>(opcoes.semente)),
+    : QObject(parent), FOpcoes(opcoes), FJogador(std::make_unique<JogadorNivel>(opcoes.nivel, opcoes.semente)),
       FGerador(opcoes.semente ^ 0x9E3779B97F4A7C15ull), FSorteio(opcoes.semente + 17)
 {
     FPartida.CarregaCartas();
@@ -87,8 +128,10 @@ void ParRobo::encerra(const QString &motivo)
 
 void ParRobo::recebeComando(protocolo::Papel, const QByteArray &comando)
 {
-    if (!FEncerrado)
-        despacha(protocolo::decodifica(comando));
+    if (FEncerrado)
+        return;
+    FFalou = false;
+    despacha(protocolo::decodifica(comando));
 }
 
 void ParRobo::falhou(const QString &)
@@ -101,12 +144,12 @@ void ParRobo::envia(const QString &texto)
     FConexao->envia(texto);
 }
 
-void ParRobo::fala(const QStringList &frases)
+void ParRobo::fala(Conversa::Momento m)
 {
-    if (!FOpcoes.conversa)
+    if (!FOpcoes.conversa || FFalou)
         return;
-    std::uniform_int_distribution<int> d(0, int(frases.size()) - 1);
-    const QString linha = frases[d(FGerador)];
+    FFalou = true;
+    const QString linha = FConversa.frase(m, FGerador);
     // The client's lines travel with the mark the board's client puts on them.
     envia(protocolo::comando(Comando::Chat1, (FPapel == protocolo::Papel::Cliente ? QStringLiteral("> ") : QString()) + linha));
 }
@@ -281,6 +324,23 @@ void ParRobo::jogaCarta(Assento quem, int slot, bool encoberta)
         agenda();
 }
 
+bool ParRobo::maoForte() const
+{
+    const Visao v = visaoDe(FPartida);
+    int manilhas = 0, fortes = 0;
+    const auto conta = [&](int carta) {
+        manilhas += v.valores[carta] >= 11;
+        fortes += v.valores[carta] >= 10;
+    };
+    for (int c : v.minhas)
+        if (c)
+            conta(c);
+    for (int i = 0; i < v.nMesa; ++i)
+        if (v.mesa[i].propria && !v.mesa[i].encoberta)
+            conta(v.mesa[i].carta);
+    return manilhas >= 1 && fortes >= 2;
+}
+
 bool ParRobo::age0() const
 {
     if (!FPartida.maoEmJogo())
@@ -309,6 +369,7 @@ void ParRobo::age()
 {
     if (!age0())
         return;
+    FFalou = false;
     const Visao v = visaoDe(FPartida);
     Acao a = FJogador->decide(v);
     const std::vector<Acao> legais = acoesLegais(v);
@@ -323,7 +384,8 @@ void ParRobo::age()
     case Tipo::Aumentar: {
         const regras::Nivel n = regras::proximoNivel(pendente != regras::Nivel::Nenhum ? pendente : FPartida.nivel());
         envia(regras::comandoAposta(n));
-        fala(FrasesAposta);
+        fala(maoForte() && std::bernoulli_distribution(0.4)(FGerador) ? Conversa::Momento::MaoForte
+                                                                      : Conversa::Momento::Aposta);
         if (pendente != regras::Nivel::Nenhum)
             FPartida.aumenta(pendente);
         else
@@ -333,11 +395,14 @@ void ParRobo::age()
     }
     case Tipo::Aceitar:
         envia(regras::comandoAceite(pendente));
+        if (maoForte() && std::bernoulli_distribution(0.5)(FGerador))
+            fala(Conversa::Momento::MaoForte);
         FPartida.aceita(pendente);
         agenda();
         return;
     case Tipo::Correr:
         envia(protocolo::comando(Comando::Correu));
+        fala(Conversa::Momento::Corrida);
         FPartida.Corre(Local);
         fimDeMao();
         return;
@@ -357,11 +422,17 @@ void ParRobo::fimDeMao()
                              : QStringLiteral("%1 ganhou %2 ponto(s)%3").arg(quem).arg(r.pontos)
                                    .arg(FPartida.correu() ? QStringLiteral(" (o outro correu)") : QString());
     resumo += QStringLiteral(" — placar %1 x %2").arg(regras::placar(pontos[0]), regras::placar(pontos[1]));
-    if (minha && std::uniform_int_distribution<int>(0, 1)(FGerador) == 0)
-        fala(FrasesVitoria);
+    FJogador->fimDaMao(visaoDe(FPartida), FPartida.correu());
+    if (FPartida.partidaAcabou())
+        fala(pontos[equipeDe(Local)] >= regras::PontosPartida ? Conversa::Momento::PartidaGanha
+                                                              : Conversa::Momento::PartidaPerdida);
+    else if (minha && std::uniform_int_distribution<int>(0, 1)(FGerador) == 0)
+        fala(Conversa::Momento::MaoGanha);
     emit maoEncerrada(resumo);
     if (FPartida.partidaAcabou()) {
         ++FPartidas;
+        // What was learned of the opponent holds for one match.
+        FJogador = std::make_unique<JogadorNivel>(FOpcoes.nivel, FGerador());
         if (FOpcoes.partidas > 0 && FPartidas >= FOpcoes.partidas) {
             encerra(QStringLiteral("Partidas jogadas: %1.").arg(FPartidas));
             return;

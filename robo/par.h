@@ -29,8 +29,21 @@ struct OpcoesPar
     int esperaMs = 1000;     // mean thinking pause; 0: none
     int partidas = 0;        // matches to play before leaving; 0: no limit
     int personagem = 5;
+    NivelRobo nivel = NivelPadrao;
     QString apelido = QStringLiteral("Computador");
     bool conversa = true;    // short chat lines on raises and won hands
+};
+
+// The robot's chat lines: by the moment, never the same line twice in a row.
+class Conversa
+{
+public:
+    enum class Momento : std::uint8_t { Aposta, Corrida, MaoForte, MaoGanha, PartidaGanha, PartidaPerdida };
+    static const QStringList &frases(Momento m);
+    QString frase(Momento m, std::mt19937_64 &gerador);
+
+private:
+    QString FUltima;
 };
 
 class ParRobo : public QObject, private TReceptor
@@ -53,6 +66,7 @@ public:
     int maos() const { return FMaos; }
     int partidasJogadas() const { return FPartidas; }
     QString apelidoOponente() const { return FApelidoOponente; }
+    NivelRobo nivel() const { return FOpcoes.nivel; }
 
 signals:
     void maoEncerrada(const QString &resumo);
@@ -64,7 +78,10 @@ private:
     void falhou(const QString &mensagem) override;
     void despacha(const QString &comando);
     void envia(const QString &texto);
-    void fala(const QStringList &frases);
+    // At most one line for each action, own or the peer's.
+    void fala(Conversa::Momento m);
+    // Own cards of this hand, held or played, hold a manilha and a three or better.
+    bool maoForte() const;
     void agenda();
     void age();
     // This copy's player is to play, raise or answer now.
@@ -86,6 +103,8 @@ private:
     QString FApelidoOponente;
     std::unique_ptr<Jogador> FJogador;
     std::mt19937_64 FGerador;
+    Conversa FConversa;
+    bool FFalou = false;               // a line went out for the action under way
     SorteioSemente FSorteio;
     // The match as this copy keeps it, with the same checks of the peer's moves as the board's.
     TPartida FPartida;

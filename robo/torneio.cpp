@@ -1,5 +1,7 @@
 #include "robo/torneio.h"
 
+#include "robo/adversarios.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -20,6 +22,8 @@ int jogaPartida(Jogador &j0, Jogador &j1, std::uint64_t semente)
             if (!m.aplica(quem, jogadores[quem]->decide(m.visaoDe(quem))))
                 m.aplica(quem, acoesLegais(m.visaoDe(quem)).front());
         }
+        for (int lado = 0; lado < 2; ++lado)
+            jogadores[lado]->fimDaMao(m.visaoDe(lado), m.correu());
         pontos = m.pontos();
         if (pontos[0] >= regras::PontosPartida)
             return 0;
@@ -71,6 +75,26 @@ Placar torneio(const Fabrica &a, const Fabrica &b, int partidas, std::uint64_t s
 Fabrica fabricaRobo()
 {
     return [](std::uint64_t s) { return std::make_unique<JogadorRobo>(s); };
+}
+
+Fabrica fabricaNivel(NivelRobo nivel)
+{
+    return [nivel](std::uint64_t s) { return std::make_unique<JogadorNivel>(nivel, s); };
+}
+
+Fabrica fabricaRegras()
+{
+    return [](std::uint64_t s) { return std::make_unique<JogadorRegras>(s); };
+}
+
+Fabrica fabricaTrucaAposPrimeira()
+{
+    return [](std::uint64_t s) { return std::make_unique<JogadorPadrao>(JogadorPadrao::Quando::AposPrimeira, s); };
+}
+
+Fabrica fabricaTrucaDeCara()
+{
+    return [](std::uint64_t s) { return std::make_unique<JogadorPadrao>(JogadorPadrao::Quando::DeCara, s); };
 }
 
 Fabrica fabricaAleatorio()

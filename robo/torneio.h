@@ -42,7 +42,14 @@ struct Placar
 // `a` against `b`; they swap seats every other match unless `mesmosAssentos`.
 Placar torneio(const Fabrica &a, const Fabrica &b, int partidas, std::uint64_t semente, bool mesmosAssentos = false);
 
+// The robot of the first release.
 Fabrica fabricaRobo();
+Fabrica fabricaNivel(NivelRobo nivel);
+// The rule player, and the rule player raising right after taking the first
+// trick or at its first chance in every hand.
+Fabrica fabricaRegras();
+Fabrica fabricaTrucaAposPrimeira();
+Fabrica fabricaTrucaDeCara();
 Fabrica fabricaAleatorio();
 Fabrica fabricaGuloso();
 

@@ -1,6 +1,8 @@
 // The robot's mind: it never uses what its player cannot see, it picks the
 // only sound action in clear positions, and it beats simple players.
+#include "robo/adversarios.h"
 #include "robo/mente.h"
+#include "robo/par.h"
 #include "robo/torneio.h"
 
 #include <QTest>
@@ -40,6 +42,17 @@ Visao posicao(const QStringList &minhas, const QString &tombo, const QStringList
     v.cartasDele = dele;
     v.naVaza = v.nMesa % 2;
     v.rodada = v.nMesa / 2 + 1;
+    // The trick results follow from the table, by the rules.
+    for (int r = 0; r < v.nMesa / 2; ++r) {
+        const CartaNaMesa &p = v.mesa[2 * r], &s = v.mesa[2 * r + 1];
+        const auto f = [&v](const CartaNaMesa &c) { return v.valores[c.encoberta ? cartas::IndiceEncobre : c.carta]; };
+        const regras::Desfecho d = regras::fechaVaza(
+            r + 1, regras::vencedorVaza(f(p), p.propria ? Lado::Proprio : Lado::Oponente, f(s),
+                                        s.propria ? Lado::Proprio : Lado::Oponente),
+            v.vazas, v.amarrou);
+        v.vazas[r] = d.vaza;
+        v.amarrou = d.amarrou;
+    }
     return v;
 }
 
@@ -54,14 +67,23 @@ private slots:
     void naoVeAsCartasDoOponente();
     void posicoes_data();
     void posicoes();
+    void maoGanhaNaoCorre_data();
+    void maoGanhaNaoCorre();
+    void nomesDosNiveis();
     void torneioCurto();
+    void niveisCurtos();
+    void semJogadaIlegal();
+    void aprendeNaPartida();
+    void conversa();
 };
 
 void TestRobo::naoVeAsCartasDoOponente_data()
 {
     QTest::addColumn<quint64>("semente");
-    for (quint64 s : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u})
-        QTest::addRow("semente %llu", static_cast<unsigned long long>(s)) << s;
+    QTest::addColumn<int>("nivel");   // -1: the first release's robot
+    for (int nivel = -1; nivel <= 2; ++nivel)
+        for (quint64 s : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u})
+            QTest::addRow("nível %d, semente %llu", nivel, static_cast<unsigned long long>(s)) << s << nivel;
 }
 
 // Two deals that differ only in the opponent's second and third cards, which
@@ -69,6 +91,12 @@ void TestRobo::naoVeAsCartasDoOponente_data()
 void TestRobo::naoVeAsCartasDoOponente()
 {
     QFETCH(quint64, semente);
+    QFETCH(int, nivel);
+    const auto robo = [&]() -> std::unique_ptr<Jogador> {
+        if (nivel < 0)
+            return std::make_unique<JogadorRobo>(semente);
+        return std::make_unique<JogadorNivel>(NivelRobo(nivel), semente);
+    };
     SorteioSemente sorteio(semente);
     const cartas::Distribuicao d = cartas::distribui(sorteio);
     cartas::Distribuicao outra = d;
@@ -80,7 +108,7 @@ void TestRobo::naoVeAsCartasDoOponente()
     QVERIFY(outra != d);
     for (int lider = 0; lider < 2; ++lider) {
         Mao a(d, lider, {4, 7}), b(outra, lider, {4, 7});
-        JogadorRobo ra(semente), rb(semente);
+        const std::unique_ptr<Jogador> ra = robo(), rb = robo();
         int passos = 0;
         while (!a.acabou()) {
             QCOMPARE(b.acabou(), false);
@@ -88,8 +116,8 @@ void TestRobo::naoVeAsCartasDoOponente()
             QCOMPARE(b.quemAge(), quem);
             Acao x, y;
             if (quem == 0) {
-                x = ra.decide(a.visaoDe(0));
-                y = rb.decide(b.visaoDe(0));
+                x = ra->decide(a.visaoDe(0));
+                y = rb->decide(b.visaoDe(0));
                 QCOMPARE(int(x.tipo), int(y.tipo));
                 QCOMPARE(x.slot, y.slot);
                 QCOMPARE(x.encoberta, y.encoberta);
@@ -177,17 +205,6 @@ void TestRobo::posicoes()
     v.aposta = Nivel(aposta);
     v.jaTrucou = true;   // only the card or the answer is in question
     v.minhaVez = aposta == 0;   // a raise to answer came on the opponent's turn
-    // The trick results follow from the table, by the rules.
-    for (int r = 0; r < v.nMesa / 2; ++r) {
-        const CartaNaMesa &p = v.mesa[2 * r], &s = v.mesa[2 * r + 1];
-        const auto f = [&v](const CartaNaMesa &c) { return v.valores[c.encoberta ? cartas::IndiceEncobre : c.carta]; };
-        const regras::Desfecho d = regras::fechaVaza(
-            r + 1, regras::vencedorVaza(f(p), p.propria ? Lado::Proprio : Lado::Oponente, f(s),
-                                        s.propria ? Lado::Proprio : Lado::Oponente),
-            v.vazas, v.amarrou);
-        v.vazas[r] = d.vaza;
-        v.amarrou = d.amarrou;
-    }
     for (quint64 semente = 1; semente <= 10; ++semente) {
         const Acao a = decideRobo(v, semente);
         if (slot < 0) {
@@ -202,6 +219,57 @@ void TestRobo::posicoes()
     }
 }
 
+void TestRobo::maoGanhaNaoCorre_data()
+{
+    QTest::addColumn<QStringList>("minhas");
+    QTest::addColumn<QStringList>("mesa");
+    QTest::addColumn<int>("aposta");
+    const auto tl = [](std::initializer_list<const char *> l) {
+        QStringList r;
+        for (const char *s : l)
+            r << QString::fromLatin1(s);
+        return r;
+    };
+    // Sixes are manilhas under a 5; the six of clubs (zap) takes anything.
+    QTest::newRow("ganhou a primeira, tem o zap") << tl({"", "6zap", "4copas"}) << tl({"+3zap", "-2copas"}) << 1;
+    QTest::newRow("empatou a primeira, tem o zap") << tl({"", "6zap", "4copas"}) << tl({"-3copas", "+3zap"}) << 2;
+    QTest::newRow("terceira vaza, zap contra a carta dele")
+        << tl({"", "", "6zap"}) << tl({"+3zap", "-2copas", "-3copas", "+4ouro", "-Kespada"}) << 3;
+}
+
+// No level runs from a hand it has already won, whatever the seed.
+void TestRobo::maoGanhaNaoCorre()
+{
+    QFETCH(QStringList, minhas);
+    QFETCH(QStringList, mesa);
+    QFETCH(int, aposta);
+    Visao v = posicao(minhas, QStringLiteral("5ouro"), mesa);
+    v.nivel = Nivel(aposta - 1);
+    v.aposta = Nivel(aposta);
+    v.meusPontos = 3;
+    v.pontosDele = 9;
+    for (int n = 0; n <= 2; ++n) {
+        for (quint64 s = 1; s <= 40; ++s) {
+            JogadorNivel j(NivelRobo(n), s);
+            QVERIFY2(j.decide(v).tipo != Tipo::Correr, qPrintable(QStringLiteral("nível %1, semente %2").arg(n).arg(s)));
+        }
+    }
+}
+
+void TestRobo::nomesDosNiveis()
+{
+    QCOMPARE(nomeDoNivel(NivelRobo::Facil), QStringLiteral("Fácil"));
+    QCOMPARE(nomeDoNivel(NivelRobo::Medio), QStringLiteral("Médio"));
+    QCOMPARE(nomeDoNivel(NivelRobo::Dificil), QStringLiteral("Difícil"));
+    QCOMPARE(nivelDoNome(QStringLiteral("Difícil")), NivelRobo::Dificil);
+    QCOMPARE(nivelDoNome(QStringLiteral("dificil")), NivelRobo::Dificil);
+    QCOMPARE(nivelDoNome(QStringLiteral("FACIL")), NivelRobo::Facil);
+    QCOMPARE(nivelDoNome(QStringLiteral("Medio")), NivelRobo::Medio);
+    QCOMPARE(nivelDoNome(QStringLiteral("médio")), NivelRobo::Medio);
+    QVERIFY(!nivelDoNome(QStringLiteral("difícil demais")));
+    QVERIFY(!nivelDoNome(QString()));
+}
+
 // A few hundred seeded matches, with bounds far from the measured rates.
 void TestRobo::torneioCurto()
 {
@@ -211,6 +279,101 @@ void TestRobo::torneioCurto()
     QVERIFY2(guloso.taxa() >= 0.75, qPrintable(QString::number(guloso.taxa())));
     const Placar espelho = torneio(fabricaRobo(), fabricaRobo(), 300, 7, true);
     QVERIFY2(espelho.taxa() >= 0.38 && espelho.taxa() <= 0.62, qPrintable(QString::number(espelho.taxa())));
+}
+
+// Each level against the opponents that set it apart: fixed seeds, and
+// bounds well inside the rates the long tournaments measure.
+void TestRobo::niveisCurtos()
+{
+    const auto taxa = [](NivelRobo n, const Fabrica &b) { return torneio(fabricaNivel(n), b, 400, 11).taxa(); };
+    const double dificilRegras = taxa(NivelRobo::Dificil, fabricaRegras());
+    const double medioRegras = taxa(NivelRobo::Medio, fabricaRegras());
+    const double facilRegras = taxa(NivelRobo::Facil, fabricaRegras());
+    qInfo("Difícil x regras %.3f, Médio %.3f, Fácil %.3f", dificilRegras, medioRegras, facilRegras);
+    QVERIFY2(dificilRegras >= 0.6, qPrintable(QString::number(dificilRegras)));
+    QVERIFY2(facilRegras < 0.5, qPrintable(QString::number(facilRegras)));
+    QVERIFY2(medioRegras > facilRegras + 0.05 && medioRegras < dificilRegras,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(facilRegras).arg(medioRegras).arg(dificilRegras)));
+    const double anterior = taxa(NivelRobo::Dificil, fabricaRobo());
+    QVERIFY2(anterior > 0.5, qPrintable(QString::number(anterior)));
+    const double aposPrimeira = taxa(NivelRobo::Dificil, fabricaTrucaAposPrimeira());
+    QVERIFY2(aposPrimeira >= 0.58, qPrintable(QString::number(aposPrimeira)));
+    const double deCara = taxa(NivelRobo::Dificil, fabricaTrucaDeCara());
+    qInfo("Difícil x anterior %.3f, após a primeira %.3f, de cara %.3f", anterior, aposPrimeira, deCara);
+    QVERIFY2(deCara >= 0.65, qPrintable(QString::number(deCara)));
+}
+
+// Every decision of every level is legal, against players that press it.
+void TestRobo::semJogadaIlegal()
+{
+    struct Vigiado : Jogador
+    {
+        JogadorNivel dentro;
+        int *ilegais;
+        Vigiado(NivelRobo n, std::uint64_t s, int *i) : dentro(n, s), ilegais(i) {}
+        Acao decide(const Visao &v) override
+        {
+            const Acao a = dentro.decide(v);
+            const std::vector<Acao> legais = acoesLegais(v);
+            if (std::find(legais.begin(), legais.end(), a) == legais.end())
+                ++*ilegais;
+            return a;
+        }
+        void fimDaMao(const Visao &v, bool correu) override { dentro.fimDaMao(v, correu); }
+    };
+    for (int n = 0; n <= 2; ++n) {
+        int ilegais = 0;
+        for (std::uint64_t s = 1; s <= 30; ++s) {
+            Vigiado eu(NivelRobo(n), s, &ilegais);
+            JogadorPadrao ele(s % 2 ? JogadorPadrao::Quando::DeCara : JogadorPadrao::Quando::AposPrimeira, s);
+            jogaPartida(eu, ele, s);
+            JogadorAleatorio outro(s);
+            jogaPartida(outro, eu, s + 100);
+        }
+        QCOMPARE(ilegais, 0);
+    }
+}
+
+// What the robot learns in a match: a player that raises every hand at once
+// is read as bluffing, one that raises only on strong hands is not.
+void TestRobo::aprendeNaPartida()
+{
+    double contraBlefe = 0, contraRegras = 0;
+    for (std::uint64_t s = 1; s <= 6; ++s) {
+        JogadorNivel a(NivelRobo::Dificil, s), b(NivelRobo::Dificil, s);
+        JogadorPadrao deCara(JogadorPadrao::Quando::DeCara, s);
+        JogadorRegras regras(s);
+        jogaPartida(a, deCara, s);
+        jogaPartida(b, regras, s);
+        QVERIFY(a.leitura().apostas > 0);
+        contraBlefe += a.leitura().razaoDeForca();
+        contraRegras += b.leitura().razaoDeForca();
+    }
+    QVERIFY2(contraBlefe < contraRegras, qPrintable(QStringLiteral("%1 %2").arg(contraBlefe).arg(contraRegras)));
+    QVERIFY(contraBlefe / 6 < Leitura{}.razaoDeForca());
+}
+
+// Lines by the moment, several for each, never the same twice in a row.
+void TestRobo::conversa()
+{
+    using M = Conversa::Momento;
+    std::mt19937_64 g(3);
+    Conversa c;
+    QString anterior;
+    for (M m : {M::Aposta, M::Corrida, M::MaoForte, M::MaoGanha, M::PartidaGanha, M::PartidaPerdida}) {
+        QVERIFY(Conversa::frases(m).size() >= 4);
+        for (int i = 0; i < 200; ++i) {
+            const QString f = c.frase(m, g);
+            QVERIFY(Conversa::frases(m).contains(f));
+            QVERIFY(f != anterior);
+            anterior = f;
+        }
+    }
+    // Moments share no line, so a line says what happened.
+    QStringList todas;
+    for (M m : {M::Aposta, M::Corrida, M::MaoForte, M::MaoGanha, M::PartidaGanha, M::PartidaPerdida})
+        todas += Conversa::frases(m);
+    QCOMPARE(todas.removeDuplicates(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRobo)

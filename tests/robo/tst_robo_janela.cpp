@@ -41,6 +41,7 @@ private slots:
     void semAtrasoDeNagle_data();
     void semAtrasoDeNagle();
     void itemDoMenu();
+    void niveisDoMenu();
 };
 
 // The board plays its first card whenever it is on turn, raises now and
@@ -263,6 +264,64 @@ void TestRoboJanela::itemDoMenu()
     s->btnDesconectar->click();
     QCOMPARE(s->SB->texto(0), QStringLiteral("Desconectado..."));
     QVERIFY(!s->Servidor->isListening());
+    QVERIFY(caixas.textos.isEmpty());
+}
+
+// The menu item opens the levels; the one chosen is remembered in the
+// settings, written only then, and the robot plays at it.
+void TestRoboJanela::niveisDoMenu()
+{
+    FechaCaixas caixas;
+    PastaTeste pasta;
+    const QString ini = pasta.caminho(QStringLiteral("Truco.ini"));
+    const auto nivelNoIni = [&] {
+        QFile f(ini);
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        for (const QString &linha : QString::fromLatin1(f.readAll()).split(QLatin1Char('\n')))
+            if (linha.startsWith(QLatin1String("NivelComputador=")))
+                return linha.mid(16).trimmed();
+        return QString();
+    };
+    const auto joga = [&](Programa &prog, QAction *item, robo::NivelRobo esperado) {
+        TfrmPrincipal *s = prog.frmPrincipal;
+        item->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return s->lblJogador2->text() == QStringLiteral("Computador"); }, 5000));
+        auto *r = s->findChild<robo::ParRobo *>();
+        QVERIFY(r);
+        QCOMPARE(r->nivel(), esperado);
+        s->btnDesconectar->click();
+        QVERIFY(!s->Servidor->isListening());
+    };
+    {
+        Programa prog(pasta.ambiente());
+        TfrmPrincipal *s = prog.frmPrincipal;
+        s->show();
+        s->FormActivate();
+        QMenu *m = s->Computador1->menu();
+        QVERIFY(m);
+        QStringList textos;
+        for (QAction *a : m->actions())
+            textos << a->text();
+        QCOMPARE(textos, (QStringList{QStringLiteral("Fácil"), QStringLiteral("Médio"), QStringLiteral("Difícil")}));
+        // Never chosen: Médio, and nothing written.
+        joga(prog, s->Computador1, robo::NivelRobo::Medio);
+        QCOMPARE(nivelNoIni(), QString());
+        joga(prog, m->actions().at(2), robo::NivelRobo::Dificil);
+        QCOMPARE(nivelNoIni(), QStringLiteral("Dificil"));
+        joga(prog, m->actions().at(0), robo::NivelRobo::Facil);
+        QCOMPARE(nivelNoIni(), QStringLiteral("Facil"));
+    }
+    // The next start plays at the level chosen last, and marks it.
+    Programa prog(pasta.ambiente());
+    TfrmPrincipal *s = prog.frmPrincipal;
+    s->show();
+    s->FormActivate();
+    joga(prog, s->Computador1, robo::NivelRobo::Facil);
+    QMenu *m = s->Computador1->menu();
+    emit m->aboutToShow();
+    QVERIFY(m->actions().at(0)->isChecked());
+    QVERIFY(!m->actions().at(2)->isChecked());
     QVERIFY(caixas.textos.isEmpty());
 }
 

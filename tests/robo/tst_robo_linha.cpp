@@ -9,6 +9,7 @@ struct Fim
 {
     QString placar;   // the last hand's "a x b", own score first
     QString motivo;   // the last line
+    QStringList chat; // the peer's lines, in order
 };
 
 Fim le(QProcess &p)
@@ -16,9 +17,12 @@ Fim le(QProcess &p)
     const QStringList linhas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     Fim f;
     static const QRegularExpression placar(QStringLiteral("— placar (\\d+) x (\\d+)$"));
-    for (const QString &l : linhas)
+    for (const QString &l : linhas) {
         if (const auto m = placar.match(l); m.hasMatch())
             f.placar = m.captured(1) + QLatin1String(" x ") + m.captured(2);
+        if (l.startsWith(QLatin1String("Chat: ")))
+            f.chat << l.mid(6).remove(QRegularExpression(QStringLiteral("^> ")));
+    }
     if (!linhas.isEmpty())
         f.motivo = linhas.last();
     return f;
@@ -74,8 +78,11 @@ private slots:
         cliente.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const QString porta = sobeServidor(servidor, semente);
         QVERIFY(!porta.isEmpty());
+        // The client plays each level in turn.
+        const char *const niveis[] = {"fácil", "médio", "difícil"};
         cliente.start(QStringLiteral(ROBO_PORTA), QStringList{porta, endereco, QStringLiteral("--semente"),
-                                                              QString::number(semente + 1000)}
+                                                              QString::number(semente + 1000), QStringLiteral("--nivel"),
+                                                              QString::fromUtf8(niveis[semente % 3])}
                                                       + Comum);
         QVERIFY(cliente.waitForStarted(5000));
         for (QProcess *p : {&servidor, &cliente}) {
@@ -88,6 +95,47 @@ private slots:
         QCOMPARE(c.motivo, QStringLiteral("Partidas jogadas: 1."));
         QVERIFY(!s.placar.isEmpty());
         QCOMPARE(invertido(c.placar), s.placar);
+        // The robots talk, and never say the same line twice in a row.
+        QVERIFY(!s.chat.isEmpty() || !c.chat.isEmpty());
+        for (const Fim *f : {&s, &c}) {
+            for (int i = 1; i < f->chat.size(); ++i)
+                QVERIFY2(f->chat[i] != f->chat[i - 1], qPrintable(f->chat[i]));
+        }
+    }
+
+    // --nivel picks the level, in the tournament too; an unknown one is refused.
+    void nivel_data()
+    {
+        QTest::addColumn<QString>("nivel");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("cabecalho");
+        QTest::newRow("difícil") << QStringLiteral("difícil") << 0 << QStringLiteral("Difícil");
+        QTest::newRow("sem acento") << QStringLiteral("facil") << 0 << QStringLiteral("Fácil");
+        QTest::newRow("maiúsculas") << QStringLiteral("MÉDIO") << 0 << QStringLiteral("Médio");
+        QTest::newRow("desconhecido") << QStringLiteral("impossível") << 2 << QString();
+    }
+    void nivel()
+    {
+        QFETCH(QString, nivel);
+        QFETCH(int, codigo);
+        QFETCH(QString, cabecalho);
+        QProcess p;
+        p.start(QStringLiteral(ROBO_PORTA),
+                QStringList{QStringLiteral("0"), QStringLiteral("--torneio"), QStringLiteral("4"), QStringLiteral("--nivel"), nivel});
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), codigo);
+        const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+        if (codigo) {
+            QVERIFY(QString::fromUtf8(p.readAllStandardError()).startsWith(QStringLiteral("Uso:")));
+            return;
+        }
+        // One level's table, nine opponents.
+        int cabecalhos = 0;
+        for (const QString &n : {QStringLiteral("Fácil"), QStringLiteral("Médio"), QStringLiteral("Difícil")})
+            cabecalhos += saida.contains(QLatin1Char('\n') + n + QStringLiteral("  "));
+        QCOMPARE(cabecalhos, 1);
+        QVERIFY(saida.contains(QLatin1Char('\n') + cabecalho));
+        QCOMPARE(saida.count(QStringLiteral("/4 ")), 9);
     }
 
     void enderecoInvalido_data()
