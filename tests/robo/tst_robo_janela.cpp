@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -112,6 +113,9 @@ void TestRoboJanela::maosInteirasContraJanela()
     QVERIFY(linhas.size() >= respostas);
     for (const QString &l : linhas)
         QVERIFY2(l.startsWith(QStringLiteral("> ")), qPrintable(l));
+    // And a line of the board's own for the end of every hand.
+    static const QRegularExpression fimDeMao(QStringLiteral("^Mão [1-7]: "));
+    QCOMPARE(momentosAnotados(s->Chat2).filter(fimDeMao).size(), maos);
     // The board leaves: the robot ends its match with a message.
     s->btnDesconectar->click();
     QVERIFY(fim.wait(3000));
