@@ -104,6 +104,14 @@ inline void iniciaNaTela(QProcess &p, const ServidorX &x, const QString &program
     for (const char *v : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"})
         env.remove(QLatin1String(v));
     env.insert(QStringLiteral("DISPLAY"), x.tela());
+    // With no session bus named, the toolkit's accessibility bridge has
+    // libdbus fork a dbus-launch from the threaded program; the child
+    // allocates before its exec, and under AddressSanitizer (whose allocator
+    // is not fork-safe) it can block on a lock another thread held, the
+    // bridge waiting for it for ever. A bus that refuses at once is what
+    // "none" is here.
+    if (!env.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")))
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/dev/null"));
     p.setProcessEnvironment(env);
     p.start(programa, {});
 }
