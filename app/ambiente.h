@@ -20,6 +20,10 @@ struct Ambiente
     QStringList driversAudio;       // where music plays, tried in order; none: it plays silently
     // A server asks the home router for its port and tells its IPv6 addresses.
     bool internet = false;
+    // Seams: a copy that speaks only the plain protocol; the wait for a dropped peer (0: the usual).
+    bool extensoes = true;
+    int prazoRetomadaMs = 0;
+    int rediscaMs = 0;
 
     QString arquivoPreferencias() const
     {

@@ -154,6 +154,12 @@ void TfrmPrincipal::criaControles()
                             this);
     Client = FConexao->cliente();
     Servidor = FConexao->servidor();
+    FRetomada = new TRetomada(*FConexao, this);
+    FRetomada->defineOferece(FAmbiente.extensoes);
+    if (FAmbiente.prazoRetomadaMs > 0)
+        FRetomada->definePrazo(FAmbiente.prazoRetomadaMs);
+    if (FAmbiente.rediscaMs > 0)
+        FRetomada->defineRediscagem(FAmbiente.rediscaMs, FAmbiente.rediscaMs);
 
     posicionaFaixas();
 }
@@ -555,6 +561,8 @@ bool TfrmPrincipal::event(QEvent *e)
 
 void TfrmPrincipal::closeEvent(QCloseEvent *e)
 {
+    // The peer resets at once rather than waiting for us.
+    FRetomada->encerra();
     FormClose();
     e->accept();
     emit fechada();
@@ -568,6 +576,7 @@ void TfrmPrincipal::FormClose()
 
 void TfrmPrincipal::Fechar1Click()
 {
+    FRetomada->encerra();
     fechaServidor();
     fechaCliente();
     close();

@@ -12,6 +12,8 @@
 #include "media/temporizador.h"
 #include "net/conexao.h"
 #include "net/protocolo.h"
+#include "net/retomada.h"
+#include "net/enderecos.h"
 
 #include <QAction>
 #include <QHash>
@@ -282,9 +284,20 @@ private:
     void enviaIdentificacao(QTcpSocket *socket);
     void silenciaSockets();
     void anulaConexao();
+    // A dropped match kept for the peer (net/).
+    void ligaRetomada();
+    void mostraEspera();
+    void retomou();
+    void recusaConexao();
+    void desisteDaEspera();
+    bool mantemPartidaCliente();
+    bool mantemPartidaServidor(QTcpSocket *socket);
+    void redisca();
+    void discaServidor(const enderecos::Servidor &alvo);
     // The connection's commands, handed out a slice at a time.
     void recebeComando(protocolo::Papel papel, const QByteArray &comando) override;
     void falhou(const QString &mensagem) override;
+    void descartado(protocolo::Papel papel, const QByteArray &comando) override;
     void antesDeEvento() override;
     void depoisDeComando() override;
     void fimDeFatia() override;
@@ -323,6 +336,9 @@ private:
     bool FCaixaDoPeer = false;                // an error box raised by the peer's input is open
     // The connection: sockets, framing, the queue and its slices, identification, generations.
     TConexao *FConexao = nullptr;
+    TRetomada *FRetomada = nullptr;           // extensions of two copies of ours; a dropped match kept
+    QString FPromptAntesDaQueda;               // panel 2 when the connection dropped, shown again on the rejoin
+    enderecos::Servidor FAlvo;                 // client: the address last dialled, dialled again after a drop
     QStringList FChatPendente;                 // chat handled in this slice, shown at once
     bool FEscutaLocal = false;                 // the next listen is for the robot: 127.0.0.1, any free port
     QPointer<QObject> FRobo;                   // the computer opponent, while it plays

@@ -68,6 +68,8 @@ void TfrmPrincipal::btnNovoJogoClick()
         lblPontos1->setText(QStringLiteral("00"));
         lblPontos2->setText(QStringLiteral("00"));
     }
+    if (FPartida.placar() == std::array<int, Equipes>{})
+        FRetomada->novaPartida();
     CarregaCartas();
     limpaMesa();
     comecaMao();

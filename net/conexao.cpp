@@ -344,8 +344,10 @@ void TConexao::executaComando(const TarefaRede &t)
         FReceptor.recebeComando(t.papel, t.comando);
     } catch (const std::exception &e) {
         // A command that fails ends its read: the rest of it is not dispatched.
-        while (!FFila.empty() && !FFila.front().acao && FFila.front().leitura == t.leitura)
+        while (!FFila.empty() && !FFila.front().acao && FFila.front().leitura == t.leitura) {
+            FReceptor.descartado(FFila.front().papel, FFila.front().comando);
             FFila.pop_front();
+        }
         FReceptor.falhou(QString::fromUtf8(e.what()));
     }
 }

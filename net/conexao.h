@@ -37,6 +37,8 @@ public:
     // A failure (an exception) drops the rest of the command's read; falhou() then tells it.
     virtual void recebeComando(protocolo::Papel papel, const QByteArray &comando) = 0;
     virtual void falhou(const QString &mensagem) = 0;
+    // A command of that read that was dropped unhandled.
+    virtual void descartado(protocolo::Papel, const QByteArray &) {}
     // Before a connection event runs, after each command, and when a slice ends.
     virtual void antesDeEvento() {}
     virtual void depoisDeComando() {}

@@ -41,6 +41,75 @@ void TfrmPrincipal::ligaSinaisRede()
     connect(FConexao, &TConexao::erroDoCliente, this, &TfrmPrincipal::ServidorClientError);
     connect(FConexao, &TConexao::saiuCliente, this, &TfrmPrincipal::ServidorClientDisconnect);
     connect(FConexao, &TConexao::leituraServidor, this, &TfrmPrincipal::ServidorClientRead);
+    ligaRetomada();
+}
+
+void TfrmPrincipal::ligaRetomada()
+{
+    connect(FRetomada, &TRetomada::tempo, this, &TfrmPrincipal::mostraEspera);
+    connect(FRetomada, &TRetomada::retomou, this, &TfrmPrincipal::retomou);
+    connect(FRetomada, &TRetomada::recusou, this, &TfrmPrincipal::recusaConexao);
+    connect(FRetomada, &TRetomada::desistiu, this, &TfrmPrincipal::desisteDaEspera);
+    connect(FRetomada, &TRetomada::rediscar, this, &TfrmPrincipal::redisca);
+}
+
+void TfrmPrincipal::mostraEspera()
+{
+    if (FRetomada->estado() != TRetomada::Estado::Aguardando)
+        return;
+    const int s = FRetomada->restanteSegundos();
+    const QString espera = QStringLiteral("Conexão perdida. Aguardando o adversário...");
+    SB->setTexto(0, espera);
+    // The wide panel has room for the time left.
+    SB->setTexto(2, espera + QStringLiteral(" (%1:%2)").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0')));
+}
+
+// Both copies agree again on the match: the board goes on as it was.
+void TfrmPrincipal::retomou()
+{
+    SB->setTexto(0, QStringLiteral("Conectado... Ok!"));
+    SB->setTexto(2, FPromptAntesDaQueda);
+    Servidor1->setEnabled(false);
+    btnConectar->setEnabled(false);
+    btnDesconectar->setEnabled(true);
+}
+
+// Server: the new connection may not take the seat; the match keeps waiting.
+void TfrmPrincipal::recusaConexao()
+{
+    FConexao->defineIdentificado(false);
+    if (QTcpSocket *s = FConexao->conexaoServidor())
+        FConexao->descarta(s);
+    mostraEspera();
+}
+
+// The peer did not come back in time, or cannot: the usual reset.
+void TfrmPrincipal::desisteDaEspera()
+{
+    if (papelServidor()) {
+        if (QTcpSocket *s = FConexao->conexaoServidor())
+            ServidorClientDisconnect(s);
+        else
+            ServidorClientDisconnect(nullptr);
+    } else {
+        ClientDisconnect();
+    }
+}
+
+void TfrmPrincipal::redisca()
+{
+    if (!papelServidor() && Client->state() == QAbstractSocket::UnconnectedState)
+        discaServidor(FAlvo);
+}
+
+void TfrmPrincipal::discaServidor(const enderecos::Servidor &alvo)
+{
+    FAlvo = alvo;
+    // A numeric address is never looked up; a name is, without blocking.
+    if (alvo.tipo == enderecos::Tipo::Nome)
+        FConexao->conecta(alvo.nome, FAmbiente.porta);
+    else
+        FConexao->conecta(alvo.ip, FAmbiente.porta);
 }
 
 void TfrmPrincipal::silenciaSockets()
@@ -67,7 +136,7 @@ void TfrmPrincipal::fechaServidor()
 void TfrmPrincipal::Servidor1Click()
 {
     // Leaving the server role never drops a client without the reset.
-    if (Servidor1->isChecked() && FConexao->temConexoes())
+    if ((Servidor1->isChecked() && FConexao->temConexoes()) || FRetomada->aguardando())
         btnDesconectarClick();
     Servidor1->setChecked(!Servidor1->isChecked());
     SB->setTexto(1, Servidor1->isChecked() ? QStringLiteral("Servidor") : QStringLiteral("Cliente"));
@@ -100,11 +169,8 @@ void TfrmPrincipal::btnConectarClick()
     }
     if (Client->state() != QAbstractSocket::UnconnectedState)
         return; // connected already, or an attempt is still pending
-    // A numeric address is never looked up; a name is, without blocking.
-    if (alvo.tipo == enderecos::Tipo::Nome)
-        FConexao->conecta(alvo.nome, FAmbiente.porta);
-    else
-        FConexao->conecta(alvo.ip, FAmbiente.porta);
+    // A kept match is rejoined where it was played.
+    discaServidor(FRetomada->aguardando() ? FAlvo : alvo);
 }
 
 // Whatever was read or asked for the connection that ended has no effect now.
@@ -136,6 +202,7 @@ void TfrmPrincipal::btnDesconectarClick()
     btnDesconectar->setEnabled(false);
     btnNovoJogo->setEnabled(false);
     FConexao->defineIdentificado(false);
+    FRetomada->encerra();
     if (papelServidor())
         fechaServidor();
     else
@@ -153,6 +220,7 @@ void TfrmPrincipal::ClientConnecting()
 void TfrmPrincipal::ClientConnect()
 {
     SB->setTexto(0, QStringLiteral("Conectado...(Aguardando Identificação)"));
+    mostraEspera();
     // A card and the turn that follows it are small writes in a row: without
     // this the second waits for the peer's delayed acknowledgement.
     Client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -161,6 +229,15 @@ void TfrmPrincipal::ClientConnect()
 
 void TfrmPrincipal::ClientError(QAbstractSocket::SocketError erro)
 {
+    if (FRetomada->estado() == TRetomada::Estado::Aguardando) {
+        // An attempt to get back failed: the next one comes by itself.
+        fechaCliente();
+        btnConectar->setEnabled(true);
+        FRetomada->tentativaFalhou();
+        return;
+    }
+    if (mantemPartidaCliente())
+        return;
     btnDesconectarClick();
     SB->setTexto(0, QStringLiteral("Erro de Conexão..."));
     // Only a name is looked up: a mistyped one is told plainly, without a box.
@@ -174,6 +251,8 @@ void TfrmPrincipal::ClientError(QAbstractSocket::SocketError erro)
 
 void TfrmPrincipal::ClientDisconnect()
 {
+    if (mantemPartidaCliente())
+        return;
     SB->setTexto(0, QStringLiteral("Desconectado..."));
     btnDesconectarClick();
 }
@@ -188,13 +267,17 @@ void TfrmPrincipal::ServidorClientConnect(QTcpSocket *socket)
     Servidor1->setEnabled(false);
     btnConectar->setEnabled(false);
     btnDesconectar->setEnabled(true);
-    btnNovoJogo->setEnabled(false);
+    if (!FRetomada->aguardando())
+        btnNovoJogo->setEnabled(false);
     SB->setTexto(0, QStringLiteral("Conectado...(Aguardando Identificação)"));
+    mostraEspera();
     enviaIdentificacao(socket);
 }
 
 void TfrmPrincipal::ServidorClientError(QTcpSocket *socket, QAbstractSocket::SocketError erro)
 {
+    if (mantemPartidaServidor(socket))
+        return;
     SB->setTexto(0, QStringLiteral("Erro de Conexão ao Cliente..."));
     Servidor1->setEnabled(true);
     btnConectar->setEnabled(true);
@@ -210,7 +293,10 @@ void TfrmPrincipal::ServidorClientError(QTcpSocket *socket, QAbstractSocket::Soc
 
 void TfrmPrincipal::ServidorClientDisconnect(QTcpSocket *socket)
 {
-    FConexao->descarta(socket);
+    if (socket && mantemPartidaServidor(socket))
+        return;
+    if (socket)
+        FConexao->descarta(socket);
     Servidor1->setEnabled(true);
     btnConectar->setEnabled(true);
     btnDesconectar->setEnabled(false);
@@ -230,7 +316,7 @@ void TfrmPrincipal::enviaIdentificacao(QTcpSocket *socket)
 
 void TfrmPrincipal::EnviaComando(const QString &texto)
 {
-    FConexao->envia(texto);
+    FRetomada->envia(texto);
 }
 
 // The read slots only read and frame; the connection queues the commands.
@@ -253,6 +339,12 @@ void TfrmPrincipal::falhou(const QString &mensagem)
 {
     mostraChatPendente();
     mostraErroDoPeer(mensagem);
+}
+
+void TfrmPrincipal::descartado(protocolo::Papel, const QByteArray &comando)
+{
+    if (FConexao->identificado())
+        FRetomada->descartado(protocolo::decodifica(comando));
 }
 
 void TfrmPrincipal::antesDeEvento()
@@ -287,10 +379,14 @@ void TfrmPrincipal::despachaComando(protocolo::Papel papel, const QString &coman
     if (!FConexao->identificado()) {
         if (protocolo::ehIdentificacao(comando))
             passosIdentificacao();
+        else if (FRetomada->aguardando())
+            (papelServidor() ? recusaConexao() : ClientDisconnect());   // a kept seat is not given up for it
         else
             btnDesconectarClick();
         return;
     }
+    if (!FRetomada->recebe(papelServidor(), comando))
+        return;
     using protocolo::Comando;
     using regras::Nivel;
     const protocolo::Correspondencia c = protocolo::despacha(papel, comando);
@@ -380,12 +476,49 @@ void TfrmPrincipal::passosIdentificacao()
     Preferencia->setEnabled(false);
     SB->setTexto(0, QStringLiteral("Conectado... Ok!"));
     FConexao->defineIdentificado(true);
+    const bool retomando = FRetomada->aguardando();
     if (!papelServidor())
         btnNovoJogo->setEnabled(false);
     EnviaComando(protocolo::comando(protocolo::Comando::Perso, QString::number(FPersonagem)));
     EnviaComando(protocolo::comando(protocolo::Comando::Apelido, FApelido));
-    if (papelServidor())
+    FRetomada->identificou(papelServidor());
+    if (papelServidor() && !retomando)
         btnNovoJogo->setEnabled(true);
+    if (retomando)
+        SB->setTexto(0, QStringLiteral("Conexão perdida. Aguardando o adversário..."));
+}
+
+// A drop in the middle of a match both copies know: the board stays as it is.
+bool TfrmPrincipal::mantemPartidaCliente()
+{
+    const bool jaEsperava = FRetomada->aguardando();
+    if (!FRetomada->caiu(false))
+        return false;
+    if (!jaEsperava)
+        FPromptAntesDaQueda = SB->texto(2);
+    fechaCliente();
+    FConexao->defineIdentificado(false);
+    // Its user may dial again at once, or leave on purpose.
+    btnConectar->setEnabled(true);
+    btnDesconectar->setEnabled(true);
+    mostraEspera();
+    return true;
+}
+
+bool TfrmPrincipal::mantemPartidaServidor(QTcpSocket *socket)
+{
+    const bool jaEsperava = FRetomada->aguardando();
+    if (!FRetomada->caiu(true))
+        return false;
+    if (!jaEsperava)
+        FPromptAntesDaQueda = SB->texto(2);
+    FConexao->descarta(socket);
+    FConexao->defineIdentificado(false);
+    // Still listening, for the same client only.
+    btnConectar->setEnabled(false);
+    btnDesconectar->setEnabled(true);
+    mostraEspera();
+    return true;
 }
 
 void TfrmPrincipal::recebeApelido(const QString &apelido)

@@ -2,6 +2,7 @@
 
 #include "net/enderecos.h"
 #include "robo/par.h"
+#include "robo/parada.h"
 #include "robo/torneio.h"
 
 #include <QCoreApplication>
@@ -133,6 +134,7 @@ int rodaRobo(int argc, char **argv, quint16 porta)
         out.flush();
     });
     int codigo = 0;
+    aoPedirParada(&par, [&par] { par.sai(); });
     QObject::connect(&par, &robo::ParRobo::terminou, &app, [&](const QString &motivo) {
         out << motivo << '\n';
         out.flush();

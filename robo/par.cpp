@@ -71,16 +71,42 @@ ParRobo::ParRobo(const OpcoesPar &opcoes, QObject *parent)
         FConexao->cliente()->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         FConexao->enviaIdentificacao(FConexao->cliente());
     });
+    FRetomada = new TRetomada(*FConexao, this);
+    if (opcoes.prazoRetomadaMs > 0)
+        FRetomada->definePrazo(opcoes.prazoRetomadaMs);
+    if (opcoes.rediscaMs > 0)
+        FRetomada->defineRediscagem(opcoes.rediscaMs, opcoes.rediscaMs);
+    connect(FRetomada, &TRetomada::desistiu, this, [this, saiu] { encerra(saiu); });
+    connect(FRetomada, &TRetomada::rediscar, this, [this] {
+        if (FConexao->cliente()->state() == QAbstractSocket::UnconnectedState)
+            disca();
+    });
+    connect(FRetomada, &TRetomada::recusou, this, [this] { mantem(FConexao->conexaoServidor()); });
     connect(FConexao, &TConexao::erroCliente, this, [this, saiu](QAbstractSocket::SocketError) {
+        if (FRetomada->estado() == TRetomada::Estado::Aguardando) {
+            FConexao->fechaCliente();
+            FRetomada->tentativaFalhou();
+            return;
+        }
+        if (mantem(nullptr))
+            return;
         encerra(FConectado ? saiu : QStringLiteral("Erro de conexão: %1").arg(FConexao->cliente()->errorString()));
     });
     // Commands that came with the close are still played: the departure waits behind them.
-    connect(FConexao, &TConexao::clienteSaiu, this, [this, saiu] { encerra(saiu); });
+    connect(FConexao, &TConexao::clienteSaiu, this, [this, saiu] {
+        if (!mantem(nullptr))
+            encerra(saiu);
+    });
     connect(FConexao, &TConexao::leituraCliente, this, [this] { FConexao->leCliente(false); });
     connect(FConexao, &TConexao::novoCliente, this, [this](QTcpSocket *s) { FConexao->enviaIdentificacao(s); });
-    connect(FConexao, &TConexao::saiuCliente, this, [this, saiu](QTcpSocket *) { encerra(saiu); });
-    connect(FConexao, &TConexao::erroDoCliente, this,
-            [this, saiu](QTcpSocket *, QAbstractSocket::SocketError) { encerra(saiu); });
+    connect(FConexao, &TConexao::saiuCliente, this, [this, saiu](QTcpSocket *s) {
+        if (!mantem(s))
+            encerra(saiu);
+    });
+    connect(FConexao, &TConexao::erroDoCliente, this, [this, saiu](QTcpSocket *s, QAbstractSocket::SocketError) {
+        if (!mantem(s))
+            encerra(saiu);
+    });
     connect(FConexao, &TConexao::leituraServidor, this, [this](QTcpSocket *) { FConexao->leServidor(false); });
 }
 
@@ -89,13 +115,40 @@ ParRobo::~ParRobo() = default;
 void ParRobo::conecta(const QHostAddress &endereco, quint16 porta)
 {
     FPapel = protocolo::Papel::Cliente;
-    FConexao->conecta(endereco, porta);
+    FEndereco = endereco;
+    FNome.clear();
+    FPorta = porta;
+    disca();
 }
 
 void ParRobo::conecta(const QString &nome, quint16 porta)
 {
     FPapel = protocolo::Papel::Cliente;
-    FConexao->conecta(nome, porta);
+    FNome = nome;
+    FPorta = porta;
+    disca();
+}
+
+void ParRobo::disca()
+{
+    if (FNome.isEmpty())
+        FConexao->conecta(FEndereco, FPorta);
+    else
+        FConexao->conecta(FNome, FPorta);
+}
+
+bool ParRobo::mantem(QTcpSocket *s)
+{
+    if (FEncerrado || !FRetomada->caiu(FPapel == protocolo::Papel::Servidor))
+        return false;
+    FConexao->defineIdentificado(false);
+    if (FPapel == protocolo::Papel::Servidor) {
+        if (s)
+            FConexao->descarta(s);
+    } else {
+        FConexao->fechaCliente();
+    }
+    return true;
 }
 
 bool ParRobo::escuta(const QHostAddress &endereco, quint16 porta)
@@ -121,6 +174,7 @@ void ParRobo::encerra(const QString &motivo)
     FEncerrado = true;
     ++FGeracao;
     FPartida.encerraSemPontos();
+    FRetomada->encerra();
     // The end is told once the last commands have left: whoever quits on it
     // (the command line does) would otherwise drop what is still buffered.
     FConexao->despede([this, motivo] { emit terminou(motivo); });
@@ -141,7 +195,7 @@ void ParRobo::falhou(const QString &)
 
 void ParRobo::envia(const QString &texto)
 {
-    FConexao->envia(texto);
+    FRetomada->envia(texto);
 }
 
 void ParRobo::fala(Conversa::Momento m)
@@ -166,13 +220,23 @@ void ParRobo::despacha(const QString &comando)
 {
     if (!FConexao->identificado()) {
         if (!protocolo::ehIdentificacao(comando)) {
+            // A seat kept for the peer is not given up for a stranger.
+            if (FRetomada->aguardando()) {
+                if (FPapel == protocolo::Papel::Servidor)
+                    mantem(FConexao->conexaoServidor());
+                else
+                    mantem(nullptr);
+                return;
+            }
             encerra(QStringLiteral("O adversário não se identificou."));
             return;
         }
         FConexao->defineIdentificado(true);
+        const bool retomando = FRetomada->aguardando();
         envia(protocolo::comando(Comando::Perso, QString::number(FOpcoes.personagem)));
         envia(protocolo::comando(Comando::Apelido, FOpcoes.apelido));
-        if (FPapel == protocolo::Papel::Servidor) {
+        FRetomada->identificou(FPapel == protocolo::Papel::Servidor);
+        if (FPapel == protocolo::Papel::Servidor && !retomando) {
             const quint64 g = FGeracao;
             QTimer::singleShot(espera(), this, [this, g] {
                 if (g == FGeracao)
@@ -181,6 +245,8 @@ void ParRobo::despacha(const QString &comando)
         }
         return;
     }
+    if (!FRetomada->recebe(FPapel == protocolo::Papel::Servidor, comando))
+        return;
     const protocolo::Correspondencia c = protocolo::despacha(FPapel, comando);
     const Assento peer = seguinte(Local);
     switch (c.comando) {
@@ -456,6 +522,8 @@ void ParRobo::novaMao()
         envia(protocolo::comando(Comando::ZeraPlacar));
         FPartida.zeraPlacar();
     }
+    if (FPartida.placar() == std::array<int, Equipes>{})
+        FRetomada->novaPartida();
     // Own cards first, as in the board's deal.
     FPartida.CarregaCartas();
     FPartida.comecaMao();

@@ -6,6 +6,7 @@
 
 #include "net/conexao.h"
 #include "net/protocolo.h"
+#include "net/retomada.h"
 #include "robo/mente.h"
 #include "robo/torneio.h"
 
@@ -32,6 +33,8 @@ struct OpcoesPar
     NivelRobo nivel = NivelPadrao;
     QString apelido = QStringLiteral("Computador");
     bool conversa = true;    // short chat lines on raises and won hands
+    int prazoRetomadaMs = 0; // the wait for a dropped peer; 0: the usual
+    int rediscaMs = 0;       // client: between attempts to get back; 0: the usual
 };
 
 // The robot's chat lines: by the moment, never the same line twice in a row.
@@ -93,11 +96,19 @@ private:
     void comecaMao();
     void encerra(const QString &motivo);
     int espera();
+    // A drop the match outlives; false: the end.
+    bool mantem(QTcpSocket *s);
+    void disca();
 
     OpcoesPar FOpcoes;
     protocolo::Papel FPapel = protocolo::Papel::Cliente;
     // The same connection object as the board's: framing, queue, identification.
     TConexao *FConexao = nullptr;
+    TRetomada *FRetomada = nullptr;
+    // Client: where it connected, dialled again after a drop.
+    QHostAddress FEndereco;
+    QString FNome;
+    quint16 FPorta = 0;
     bool FConectado = false;           // client: the connection was made once
     bool FEncerrado = false;
     QString FApelidoOponente;

@@ -34,6 +34,9 @@ struct EspiaPrincipal
     QString &pastaMusicas() { return f.FPastaMusicas; }
     TIniFile *ini() { return f.FIni.get(); }
     QList<QTcpSocket *> &conexoes() { return f.FConexao->FConexoes; }
+    QString idPartida() const { return f.FRetomada->id(); }
+    TRetomada &retomada() { return *f.FRetomada; }
+    QString segredoPartida() const { return f.FRetomada->FSegredo; }
     std::deque<TarefaRede> &fila() { return f.FConexao->FFila; }
     Anuncio *anuncio() { return f.FAnuncio; }
     quint16 &porta() { return f.FAmbiente.porta; }

@@ -93,15 +93,21 @@ struct Partida : QObject
 
     // The client connects to `portaCliente` (something of the test's in
     // between) when the test clicks it; conecta() points it at the server.
+    // `ajusta` changes a copy's seams before it starts (true: the server).
     explicit Partida(const QString &apelidoS = QStringLiteral("Servo"), const QString &apelidoC = QStringLiteral("Cli"),
-                     quint16 portaCliente = 0)
+                     quint16 portaCliente = 0, const std::function<void(Ambiente &, bool)> &ajusta = {})
     {
         escreveApelido(*pastaS, apelidoS);
         escreveApelido(*pastaC, apelidoC);
         Ambiente a = pastaS->ambiente();
         a.sorteio = sorteio;
+        Ambiente b = pastaC->ambiente(portaCliente);
+        if (ajusta) {
+            ajusta(a, true);
+            ajusta(b, false);
+        }
         progS = std::make_unique<Programa>(a);
-        progC = std::make_unique<Programa>(pastaC->ambiente(portaCliente));
+        progC = std::make_unique<Programa>(b);
         s = progS->frmPrincipal;
         c = progC->frmPrincipal;
         s->show();

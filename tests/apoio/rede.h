@@ -50,6 +50,9 @@ inline bool conecta(TfrmPrincipal *servidor, TfrmPrincipal *cliente)
     return conectaCliente(servidor, cliente);
 }
 
+// What our copy sends right after its nickname.
+inline const QByteArray Anuncio = QByteArrayLiteral("Extensoes;retoma\xFF");
+
 // Everything a raw peer has received so far, waiting until `esperado` bytes are in.
 inline QByteArray recebeAte(QTcpSocket &s, const QByteArray &esperado, int ms = 3000)
 {
@@ -72,7 +75,8 @@ inline bool peerIdentificado(TfrmPrincipal *f, QTcpSocket &peer)
     if (!peer.waitForConnected(3000) || recebeAte(peer, identificacao) != identificacao)
         return false;
     peer.write(identificacao);
-    const QByteArray apelido = QByteArray("Apelido;") + f->lblJogador1->text().toLatin1() + '\xFF';
+    // Then the announcement of what a copy of ours adds, which a plain peer ignores.
+    const QByteArray apelido = QByteArray("Apelido;") + f->lblJogador1->text().toLatin1() + '\xFF' + Anuncio;
     return recebeAte(peer, apelido).endsWith(apelido) && f->SB->texto(0) == QStringLiteral("Conectado... Ok!");
 }
 
@@ -92,6 +96,7 @@ inline QTcpSocket *servidorIdentificado(TfrmPrincipal *f, QTcpServer &servidor)
     if (recebeAte(*s, identificacao) != identificacao)
         return nullptr;
     s->write(identificacao);
-    const QByteArray apelido = QByteArray("Apelido;") + f->lblJogador1->text().toLatin1() + '\xFF';
+    // Then the announcement of what a copy of ours adds, which a plain peer ignores.
+    const QByteArray apelido = QByteArray("Apelido;") + f->lblJogador1->text().toLatin1() + '\xFF' + Anuncio;
     return recebeAte(*s, apelido).endsWith(apelido) && f->SB->texto(0) == QStringLiteral("Conectado... Ok!") ? s : nullptr;
 }

@@ -32,6 +32,7 @@ public:
     QPointer<QTcpSocket> doCliente;
     int comandos = 0;
     int cortarApos = -1;   // -1: never
+    int cortes = 0;
     bool peloCliente = true;
     quint16 portaServidor = 0;
 
@@ -40,12 +41,15 @@ public:
         portaServidor = destino;
         connect(&servidor, &QTcpServer::newConnection, this, [this] {
             QTcpSocket *s = servidor.nextPendingConnection();
-            if (doCliente) {
+            if (doCliente && doCliente->state() != QAbstractSocket::UnconnectedState) {
                 s->abort();
                 return;
             }
-            doCliente = s;
+            // A client that dials again after the cut passes as the first did.
             paraServidor.abort();
+            if (doCliente)
+                doCliente->deleteLater();
+            doCliente = s;
             paraServidor.connectToHost(QHostAddress::LocalHost, portaServidor);
             connect(s, &QTcpSocket::readyRead, this, [this, s] { passa(*s, paraServidor); });
             connect(s, &QTcpSocket::disconnected, this, [this] { paraServidor.disconnectFromHost(); });
@@ -72,6 +76,7 @@ public:
                 bytes.remove(0, fim + 1);
             para.write(pedaco);
             if (fim >= 0 && ++comandos == cortarApos) {
+                ++cortes;
                 para.flush();
                 QTcpSocket &lado = peloCliente ? *doCliente : paraServidor;
                 lado.abort();
@@ -197,12 +202,14 @@ private slots:
     }
 
     // A hand with the full ladder, cut after its k-th command for every k, by
-    // either side; the survivors land in their idle rows and play on.
+    // either side, with a client that speaks only the plain protocol: the
+    // survivors land in their idle rows at once and play on.
     void quedas()
     {
         Corte corte;
         QVERIFY(corte.inicia(0, 0));
-        Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), corte.servidor.serverPort());
+        Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), corte.servidor.serverPort(),
+                  [](Ambiente &a, bool servidor) { a.extensoes = servidor; });
         p.paraSeCair = true;
         tornaServidor(p.s);
 
@@ -283,6 +290,92 @@ private slots:
         QCOMPARE(p.s->lblPontos1->text(), QStringLiteral("12"));
         QCOMPARE(p.c->lblPontos2->text(), QStringLiteral("12"));
         qInfo("%d pontos de queda", pontos);
+        QVERIFY(p.caixas->textos.isEmpty());
+    }
+
+    // The same hand and cuts between two copies of ours: each cut is followed
+    // by a rejoin, and the hand ends as the undisturbed run ended.
+    void retomadas()
+    {
+        Corte corte;
+        QVERIFY(corte.inicia(0, 0));
+        Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), corte.servidor.serverPort(),
+                  [](Ambiente &a, bool) { a.rediscaMs = 20; });
+        tornaServidor(p.s);
+        const QString ok = QStringLiteral("Conectado... Ok!");
+        const auto conecta = [&] {
+            for (TfrmPrincipal *f : {p.c, p.s})
+                if (f->btnDesconectar->isEnabled())
+                    f->btnDesconectar->click();
+            corte.reinicia(-1, true);
+            espera([&] {
+                return p.c->btnConectar->isEnabled() && p.c->Client->state() == QAbstractSocket::UnconnectedState
+                       && EspiaPrincipal{*p.s}.conexoes().isEmpty();
+            });
+            p.s->btnConectar->click();
+            corte.portaServidor = p.s->Servidor->serverPort();
+            p.c->txtServidor->setText(QStringLiteral("127.0.0.1"));
+            p.c->btnConectar->click();
+            // Identified and negotiated: the match id has arrived.
+            return espera([&] {
+                return p.s->SB->texto(0) == ok && p.c->SB->texto(0) == ok && !EspiaPrincipal{*p.c}.idPartida().isEmpty();
+            });
+        };
+        const auto joga = [&](bool servidorCorta) {
+            p.respostas = QStringLiteral("MMMV");
+            EspiaPrincipal{*p.s}.corteLocal() = servidorCorta;
+            p.sorteio->proximaMao({"3copas", "4copas", "3espada", "4espada", "Kouro", "2ouro", "Qzap"});
+            if (!p.novaMao({}))
+                return false;
+            TfrmPrincipal *f = p.vez();
+            if (!f)
+                return false;
+            f->btnTruco->click();
+            if (!p.aguarda([&] { return p.vez() != nullptr; }))
+                return false;
+            return p.vaza(1, 1, 1) && p.vaza(2, 2, 2) && p.fim();
+        };
+        const auto mesa = [&](TfrmPrincipal *f) {
+            QStringList l = vazas(f);
+            l << f->lblPontos1->text() << f->lblPontos2->text() << f->SB->texto(0);
+            for (const QColor &c : apostas(f))
+                l << c.name();
+            for (TImage *c : {f->suaCarta1, f->suaCarta2, f->suaCarta3, f->tombCarta})
+                l << QString::number(c->isVisible()) + c->accessibleName();
+            return l;
+        };
+
+        int retomadas = 0;
+        for (bool servidorCorta : {false, true}) {
+            QVERIFY(conecta());
+            const int antes = corte.comandos;
+            QVERIFY(joga(servidorCorta));
+            const int comandos = corte.comandos;
+            const QStringList refS = mesa(p.s), refC = mesa(p.c);
+            QCOMPARE(p.s->lblPontos1->text(), QStringLiteral("12"));
+            for (bool cliente : {true, false}) {
+                for (int k = antes + 1; k <= comandos; ++k) {
+                    const QString onde = QStringLiteral("%1 após o comando %2 (%3 corta)")
+                                             .arg(cliente ? "cliente" : "servidor")
+                                             .arg(k)
+                                             .arg(servidorCorta ? "servidor" : "cliente");
+                    QVERIFY2(conecta(), qPrintable(onde));
+                    const int cortes = corte.cortes;
+                    corte.cortarApos = k;
+                    corte.peloCliente = cliente;
+                    QVERIFY2(joga(servidorCorta), qPrintable(onde + QStringLiteral(": ") + p.s->SB->texto(0)
+                                                              + QStringLiteral(" / ") + p.c->SB->texto(0)));
+                    QVERIFY2(espera([&] { return corte.cortes > cortes || corte.comandos < k; }), qPrintable(onde));
+                    QVERIFY2(espera([&] { return mesa(p.s) == refS && mesa(p.c) == refC; }),
+                             qPrintable(onde + QStringLiteral(": ") + mesa(p.s).join(QLatin1Char(','))
+                                        + QStringLiteral(" / ") + mesa(p.c).join(QLatin1Char(','))));
+                    if (corte.cortes > cortes)
+                        ++retomadas;
+                }
+            }
+        }
+        qInfo("%d retomadas", retomadas);
+        QVERIFY(retomadas > 40);
         QVERIFY(p.caixas->textos.isEmpty());
     }
 };

@@ -42,7 +42,7 @@ class TstBytes : public QObject
         QCOMPARE(recebeAte(peer, Identificacao), Identificacao);
         if (identifica) {
             peer.write(Identificacao);
-            const QByteArray esperado = QByteArray("Perso;1") + FF + "Apelido;Jogador1" + FF;
+            const QByteArray esperado = QByteArray("Perso;1") + FF + "Apelido;Jogador1" + FF + Anuncio;
             QCOMPARE(recebeAte(peer, esperado), esperado);
             QCOMPARE(f->SB->texto(0), QStringLiteral("Conectado... Ok!"));
         }
@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(f->SB->texto(0), QStringLiteral("Conectado...(Aguardando Identificação)"));
         // Identification word followed by anything still counts.
         s->write(QByteArray("TrucoBR01xyz") + FF);
-        const QByteArray ident = QByteArray("Perso;1") + FF + "Apelido;Jogador1" + FF;
+        const QByteArray ident = QByteArray("Perso;1") + FF + "Apelido;Jogador1" + FF + Anuncio;
         QCOMPARE(recebeAte(*s, ident), ident);
         QVERIFY(!f->btnNovoJogo->isEnabled());
         f->txtChat->setText(QStringLiteral("olá ÿ € ☺"));
@@ -96,7 +96,7 @@ private slots:
         QTcpSocket peer;
         servidorComPeer(peer, false);
         peer.write(Identificacao);
-        const QByteArray esperado = QByteArray("Perso;1") + FF + "Apelido;Ze" + FF;
+        const QByteArray esperado = QByteArray("Perso;1") + FF + "Apelido;Ze" + FF + Anuncio;
         QCOMPARE(recebeAte(peer, esperado), esperado);
         // The collision rule takes the name that is left.
         peer.write(QByteArrayLiteral("Apelido;Ze\0xx\xFF"));
@@ -120,7 +120,7 @@ private slots:
         QTcpSocket *s = peer.nextPendingConnection();
         QCOMPARE(recebeAte(*s, Identificacao), Identificacao);
         s->write(Identificacao);
-        const QByteArray ident = QByteArray("Perso;1") + FF + "Apelido;Jogador1" + FF;
+        const QByteArray ident = QByteArray("Perso;1") + FF + "Apelido;Jogador1" + FF + Anuncio;
         QCOMPARE(recebeAte(*s, ident), ident);
         s->write("suaCarta1;Azap" + FF + "suaCarta2;7copas" + FF + "suaCarta3;Kouro" + FF + "Tombo;4espada" + FF
                  + "Chat1;mesma leitura" + FF);
@@ -491,7 +491,7 @@ private slots:
     {
         tornaServidor(f);
         f->btnConectar->click();
-        const QByteArray ident = QByteArray("Perso;1") + FF + "Apelido;Jogador1" + FF;
+        const QByteArray ident = QByteArray("Perso;1") + FF + "Apelido;Jogador1" + FF + Anuncio;
         int recusadas = 0;
         for (int i = 0; i < 500; ++i) {
             QTcpSocket peer;

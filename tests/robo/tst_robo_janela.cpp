@@ -43,6 +43,8 @@ private slots:
     void semAtrasoDeNagle();
     void itemDoMenu();
     void niveisDoMenu();
+    void quedaNoMeioDaMao_data();
+    void quedaNoMeioDaMao();
 };
 
 // The board plays its first card whenever it is on turn, raises now and
@@ -326,6 +328,82 @@ void TestRoboJanela::niveisDoMenu()
     emit m->aboutToShow();
     QVERIFY(m->actions().at(0)->isChecked());
     QVERIFY(!m->actions().at(2)->isChecked());
+    QVERIFY(caixas.textos.isEmpty());
+}
+
+// The connection to the robot drops in the middle of hands; each time the two
+// get back to the match, and every hand's score is the same on both sides.
+void TestRoboJanela::quedaNoMeioDaMao_data()
+{
+    QTest::addColumn<bool>("roboServidor");
+    QTest::newRow("robô cliente") << false;
+    QTest::newRow("robô servidor") << true;
+}
+
+void TestRoboJanela::quedaNoMeioDaMao()
+{
+    QFETCH(bool, roboServidor);
+    FechaCaixas caixas;
+    PastaTeste pasta;
+    escreveApelido(pasta, QStringLiteral("Pessoa"));
+    robo::OpcoesPar opcoes;
+    opcoes.semente = 7;
+    opcoes.esperaMs = 20;
+    opcoes.rediscaMs = 20;
+    robo::ParRobo r(opcoes);
+    Ambiente a = pasta.ambiente();
+    a.rediscaMs = 20;
+    if (roboServidor) {
+        QVERIFY(r.escuta(QHostAddress::LocalHost, 0));
+        a.porta = r.portaEscuta();
+    }
+    Programa prog(a);
+    TfrmPrincipal *f = prog.frmPrincipal;
+    f->show();
+    f->FormActivate();
+    if (roboServidor) {
+        f->txtServidor->setText(QStringLiteral("127.0.0.1"));
+        f->btnConectar->click();
+    } else {
+        tornaServidor(f);
+        f->btnConectar->click();
+        r.conecta(QHostAddress::LocalHost, f->Servidor->serverPort());
+    }
+    const QString ok = QStringLiteral("Conectado... Ok!");
+
+    int esperas = 0;
+    bool esperando = false;
+    QTimer mao;
+    mao.setInterval(2);
+    connect(&mao, &QTimer::timeout, this, [&] {
+        const bool agora = f->SB->texto(0).startsWith(QStringLiteral("Conexão perdida. Aguardando o adversário..."));
+        esperas += agora && !esperando;
+        esperando = agora;
+        jogaComoPessoa(prog);
+    });
+    mao.start();
+    // Identified, and the match has its id.
+    QVERIFY(QTest::qWaitFor([&] { return f->SB->texto(0) == ok && !EspiaPrincipal{*f}.idPartida().isEmpty(); }, 5000));
+    const auto derruba = [&] {
+        QTcpSocket *s = roboServidor ? f->Client : EspiaPrincipal{*f}.conexoes().value(0);
+        if (s)
+            s->abort();
+    };
+    for (int i = 0; i < 6; ++i) {
+        const int maos = r.maos();
+        if (!roboServidor) {
+            QVERIFY(QTest::qWaitFor([&] { return f->btnNovoJogo->isEnabled() && f->SB->texto(0) == ok; }, 5000));
+            f->btnNovoJogo->click();
+        }
+        QTimer::singleShot(5 + 15 * i, this, derruba);
+        QVERIFY2(QTest::qWaitFor([&] { return r.maos() > maos && f->SB->texto(0) == ok && !f->suaCarta1->isEnabled(); }, 10000),
+                 qPrintable(QStringLiteral("mão %1: %2").arg(i).arg(f->SB->texto(0))));
+        QVERIFY(QTest::qWaitFor([&] {
+            return f->lblPontos1->text() == regras::placar(r.placar()[1]) && f->lblPontos2->text() == regras::placar(r.placar()[0]);
+        }, 2000) || r.maos() > maos + 1);
+    }
+    mao.stop();
+    QVERIFY2(esperas >= 3, qPrintable(QString::number(esperas)));
     QVERIFY(caixas.textos.isEmpty());
 }
 

@@ -1,0 +1,340 @@
+#include "net/retomada.h"
+
+#include "net/conexao.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace {
+const QString Anuncio = QStringLiteral("Extensoes;");
+const QString Retoma = QStringLiteral("Retoma;");
+const QString Partida = QStringLiteral("Retoma;partida;");
+const QString Volta = QStringLiteral("Retoma;volta;");
+const QString Aceita = QStringLiteral("Retoma;aceita;");
+const QString Recusa = QStringLiteral("Retoma;recusa");
+const QString Fim = QStringLiteral("Retoma;fim");
+const QString Recurso = QStringLiteral("retoma");
+
+QString hexAleatorio(int palavras)
+{
+    QString s;
+    for (int i = 0; i < palavras; ++i)
+        s += QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    return s;
+}
+
+bool iguais(const QString &a, const QString &b)
+{
+    // Time that does not tell how much of a guess was right.
+    if (a.size() != b.size())
+        return false;
+    ushort d = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        d |= a.at(i).unicode() ^ b.at(i).unicode();
+    return d == 0;
+}
+
+bool numero(const QString &s, quint64 &n)
+{
+    static const QRegularExpression decimal(QStringLiteral("^(0|[1-9][0-9]{0,17})$"));
+    if (!decimal.match(s).hasMatch())
+        return false;
+    n = s.toULongLong();
+    return true;
+}
+
+bool credencial(const QString &id, const QString &segredo)
+{
+    static const QRegularExpression hexId(QStringLiteral("^[0-9a-f]{16}$"));
+    static const QRegularExpression hexSegredo(QStringLiteral("^[0-9a-f]{32}$"));
+    return hexId.match(id).hasMatch() && hexSegredo.match(segredo).hasMatch();
+}
+} // namespace
+
+TRetomada::TRetomada(TConexao &conexao, QObject *pai) : QObject(pai), FConexao(conexao)
+{
+    FPrazo.setSingleShot(true);
+    FRedisca.setSingleShot(true);
+    FPedido.setSingleShot(true);
+    FTique.setInterval(1000);
+    connect(&FPrazo, &QTimer::timeout, this, [this] {
+        esquece();
+        emit desistiu();
+    });
+    connect(&FTique, &QTimer::timeout, this, [this] { emit tempo(restanteSegundos()); });
+    connect(&FRedisca, &QTimer::timeout, this, [this] {
+        if (FEstado == Estado::Aguardando)
+            emit rediscar();
+    });
+    connect(&FPedido, &QTimer::timeout, this, [this] {
+        if (FEstado == Estado::Reatando && !FPediu)
+            recusa();
+    });
+}
+
+void TRetomada::defineRediscagem(int primeiraMs, int maximaMs)
+{
+    FRediscaPrimeiraMs = FRediscaMs = primeiraMs;
+    FRediscaMaximaMs = maximaMs;
+}
+
+int TRetomada::restanteSegundos() const
+{
+    if (FEstado == Estado::Livre)
+        return 0;
+    const qint64 resta = FPrazoMs - FDesde.elapsed();
+    return resta <= 0 ? 0 : int((resta + 999) / 1000);
+}
+
+bool TRetomada::ehExtensao(const QString &comando)
+{
+    return comando.startsWith(Anuncio) || comando.startsWith(Retoma);
+}
+
+bool TRetomada::contaNaPartida(const QString &comando)
+{
+    if (comando.startsWith(Partida))
+        return true;
+    return !ehExtensao(comando) && !comando.startsWith(QLatin1String("Perso;"))
+           && !comando.startsWith(QLatin1String("Apelido;"));
+}
+
+void TRetomada::identificou(bool servidor)
+{
+    FPeerAnunciou = FPeerRetoma = FPediu = false;
+    FContadosConexao = 0;
+    FAnunciou = FOferece;
+    if (!FOferece)
+        return;
+    if (FEstado == Estado::Livre) {
+        // A connection of its own: whatever an earlier one numbered is gone.
+        FRegistro.clear();
+        FBase = FRecebidos = 0;
+        FCredenciais.clear();
+        FId.clear();
+        FSegredo.clear();
+        FContando = true;
+        FConexao.envia(Anuncio + Recurso);
+        return;
+    }
+    FEstado = Estado::Reatando;
+    FConexao.envia(Anuncio + Recurso);
+    if (servidor) {
+        FPedido.start(PrazoPedidoMs);
+    } else {
+        FPediu = true;
+        FConexao.envia(Volta + FId + QLatin1Char(';') + FSegredo + QLatin1Char(';') + QString::number(FRecebidos));
+    }
+}
+
+void TRetomada::recebeAnuncio(bool servidor, const QString &carga)
+{
+    // Only right after the identification, once, and well formed.
+    if (!FAnunciou || FPeerAnunciou || FContadosConexao > 0 || carga.size() > LimiteAnuncio)
+        return;
+    static const QRegularExpression lista(QStringLiteral("^[a-z0-9]{1,20}(,[a-z0-9]{1,20})*$"));
+    if (!lista.match(carga).hasMatch())
+        return;
+    FPeerAnunciou = true;
+    FPeerRetoma = carga.split(QLatin1Char(',')).contains(Recurso);
+    if (servidor && FPeerRetoma && FEstado == Estado::Livre)
+        novaPartida();
+}
+
+bool TRetomada::recebe(bool servidor, const QString &comando)
+{
+    if (comando.startsWith(Anuncio)) {
+        recebeAnuncio(servidor, comando.mid(Anuncio.size()));
+        return false;
+    }
+    const bool contado = contaNaPartida(comando);
+    if (contado)
+        ++FContadosConexao;
+    if (!FPeerAnunciou) {
+        // A peer of the plain protocol, or a stranger at a seat kept for someone else.
+        return FEstado == Estado::Livre;
+    }
+    if (FEstado != Estado::Livre) {
+        if (!comando.startsWith(Retoma) || contado)
+            return false;
+        const QStringList partes = comando.split(QLatin1Char(';'));
+        if (servidor && comando.startsWith(Volta)) {
+            quint64 n = 0;
+            if (FPediu || FContadosConexao > 0 || !FPeerRetoma || partes.size() != 5 || !credencial(partes[2], partes[3])
+                || !numero(partes[4], n))
+                return false;
+            FPediu = true;
+            if (!validaPedido(partes[2], partes[3], n)) {
+                recusa();
+                return false;
+            }
+            FPedido.stop();
+            FConexao.envia(Aceita + QString::number(FRecebidos));
+            reenviaDesde(n);
+            FEstado = Estado::Livre;
+            FPrazo.stop();
+            FTique.stop();
+            emit retomou();
+        } else if (!servidor && comando.startsWith(Aceita) && FEstado == Estado::Reatando) {
+            quint64 n = 0;
+            if (partes.size() != 3 || !numero(partes[2], n))
+                return false;
+            // The server cannot have more of ours than we sent, nor less than we still keep.
+            if (n > enviados() || n < FBase) {
+                esquece();
+                emit desistiu();
+                return false;
+            }
+            reenviaDesde(n);
+            FEstado = Estado::Livre;
+            FPrazo.stop();
+            FTique.stop();
+            FRedisca.stop();
+            emit retomou();
+        } else if (!servidor && comando == Recusa && FEstado == Estado::Reatando) {
+            esquece();
+            emit desistiu();
+        }
+        return false;
+    }
+
+    if (contado)
+        ++FRecebidos;
+    if (!comando.startsWith(Retoma))
+        return true;
+    const QStringList partes = comando.split(QLatin1Char(';'));
+    if (!servidor && comando.startsWith(Partida)) {
+        if (partes.size() == 4 && credencial(partes[2], partes[3])) {
+            FId = partes[2];
+            FSegredo = partes[3];
+        }
+    } else if (comando == Fim) {
+        // The peer left on purpose: its departure resets the table.
+        esquece();
+    } else if (servidor && comando.startsWith(Volta) && !FPediu && FContadosConexao == 0) {
+        // A seat asked for where none is kept.
+        FPediu = true;
+        esquece();
+        FConexao.envia(Recusa);
+    }
+    return false;
+}
+
+void TRetomada::descartado(const QString &comando)
+{
+    if (!contaNaPartida(comando))
+        return;
+    ++FContadosConexao;
+    if (FPeerAnunciou && FEstado == Estado::Livre)
+        ++FRecebidos;
+}
+
+bool TRetomada::validaPedido(const QString &id, const QString &segredo, quint64 n) const
+{
+    if (n > enviados() || n < FBase)
+        return false;
+    // The credential the client holds once it has read n of our commands.
+    const Credencial *esperada = nullptr;
+    for (const Credencial &c : FCredenciais) {
+        if (c.desde <= n)
+            esperada = &c;
+    }
+    return esperada && iguais(esperada->id, id) && iguais(esperada->segredo, segredo);
+}
+
+void TRetomada::envia(const QString &texto)
+{
+    if (FContando && contaNaPartida(texto)) {
+        FRegistro.append(texto);
+        if (FRegistro.size() > LimiteRegistro) {
+            FRegistro.removeFirst();
+            ++FBase;
+        }
+    }
+    // Held while the seat is open: the rejoin sends it in its place.
+    if (FEstado == Estado::Livre || !contaNaPartida(texto))
+        FConexao.envia(texto);
+}
+
+void TRetomada::novaPartida()
+{
+    if (!FContando || !FPeerRetoma)
+        return;
+    const QString id = hexAleatorio(2), segredo = hexAleatorio(4);
+    envia(Partida + id + QLatin1Char(';') + segredo);
+    FCredenciais.append({enviados(), id, segredo});
+    FId = id;
+    FSegredo = segredo;
+}
+
+bool TRetomada::caiu(bool servidor)
+{
+    FPedido.stop();
+    if (FEstado == Estado::Reatando) {
+        FEstado = Estado::Aguardando;
+        if (!servidor)
+            FRedisca.start(FRediscaMs);
+        return true;
+    }
+    if (FEstado == Estado::Aguardando)
+        return true;
+    if (!FOferece || !FPeerRetoma || !temPartida())
+        return false;
+    comecaEspera(servidor);
+    return true;
+}
+
+void TRetomada::comecaEspera(bool servidor)
+{
+    FEstado = Estado::Aguardando;
+    FDesde.start();
+    FPrazo.start(FPrazoMs);
+    FTique.start();
+    FRediscaMs = FRediscaPrimeiraMs;
+    if (!servidor)
+        FRedisca.start(FRediscaMs);
+}
+
+void TRetomada::tentativaFalhou()
+{
+    if (FEstado != Estado::Aguardando)
+        return;
+    FRediscaMs = std::min(FRediscaMs * 2, FRediscaMaximaMs);
+    FRedisca.start(FRediscaMs);
+}
+
+void TRetomada::reenviaDesde(quint64 n)
+{
+    for (quint64 i = n; i < enviados(); ++i)
+        FConexao.envia(FRegistro.at(qsizetype(i - FBase)));
+}
+
+void TRetomada::recusa()
+{
+    FConexao.envia(Recusa);
+    FEstado = Estado::Aguardando;
+    emit recusou();
+}
+
+void TRetomada::encerra()
+{
+    if (FEstado == Estado::Livre && FPeerAnunciou && FPeerRetoma)
+        FConexao.envia(Fim);
+    esquece();
+}
+
+void TRetomada::esquece()
+{
+    FEstado = Estado::Livre;
+    FPrazo.stop();
+    FTique.stop();
+    FRedisca.stop();
+    FPedido.stop();
+    FId.clear();
+    FSegredo.clear();
+    FCredenciais.clear();
+    FRegistro.clear();
+    FBase = FRecebidos = 0;
+    FContando = false;
+    FPeerAnunciou = FPeerRetoma = FPediu = false;
+}

@@ -1,0 +1,117 @@
+#pragma once
+// What two copies of ours add to the wire, negotiated right after the
+// identification: "Extensoes;" names what each side can do, and a match whose
+// connection dropped is taken up again ("Retoma;"). Each side numbers the
+// match commands it sends from its own announcement on and keeps them; a
+// rejoin tells how many arrived, and each side sends again what the other
+// missed. A peer that never announces is never sent anything else of this.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+class TConexao;
+
+class TRetomada : public QObject
+{
+    Q_OBJECT
+    friend struct EspiaPrincipal;
+
+public:
+    enum class Estado {
+        Livre,        // connected as usual, or no match to keep
+        Aguardando,   // the connection dropped; the match waits for the peer
+        Reatando,     // a new connection is identified; the seat is being asked for
+    };
+
+    static constexpr int PrazoPadraoMs = 2 * 60 * 1000;
+    static constexpr int PrazoPedidoMs = 5000;     // server: a new connection must ask for the seat within it
+    static constexpr qsizetype LimiteAnuncio = 200;
+    static constexpr qsizetype LimiteRegistro = 20000;   // commands kept to send again
+
+    explicit TRetomada(TConexao &conexao, QObject *pai = nullptr);
+
+    // Seams: a copy that speaks only the plain protocol; shorter waits.
+    void defineOferece(bool oferece) { FOferece = oferece; }
+    void definePrazo(int ms) { FPrazoMs = ms; }
+    void defineRediscagem(int primeiraMs, int maximaMs);
+
+    Estado estado() const { return FEstado; }
+    bool aguardando() const { return FEstado != Estado::Livre; }
+    // A match both copies know by its id: a drop keeps it.
+    bool temPartida() const { return !FId.isEmpty(); }
+    bool peerRetoma() const { return FPeerRetoma; }
+    QString id() const { return FId; }
+    int restanteSegundos() const;
+    // Client: the pause before the next attempt to get back.
+    int proximaTentativaMs() const { return FRediscaMs; }
+    quint64 enviados() const { return FBase + quint64(FRegistro.size()); }
+    quint64 recebidos() const { return FRecebidos; }
+
+    static bool ehExtensao(const QString &comando);
+    // Numbered and kept for a rejoin: everything but the nickname, the portrait and the negotiation.
+    static bool contaNaPartida(const QString &comando);
+
+    // This copy's identification steps ran: announce; a client that waits asks for its seat.
+    void identificou(bool servidor);
+    // Every command received while identified; false when the board must not handle it.
+    bool recebe(bool servidor, const QString &comando);
+    // A received command dropped unhandled still counts: the peer numbered it.
+    void descartado(const QString &comando);
+    // Every command the board sends.
+    void envia(const QString &texto);
+    // Server: a new match begins; it gets a new id and secret.
+    void novaPartida();
+    // The connection dropped: true when the match waits for the peer.
+    bool caiu(bool servidor);
+    // Client: an attempt to reach the server failed.
+    void tentativaFalhou();
+    // On purpose: the peer is told, the match is forgotten.
+    void encerra();
+
+signals:
+    void retomou();
+    void recusou();     // server: the new connection may not take the seat
+    void desistiu();    // the wait is over: the usual reset
+    void rediscar();    // client: dial the server again
+    void tempo(int segundos);
+
+private:
+    void comecaEspera(bool servidor);
+    void esquece();
+    void reenviaDesde(quint64 n);
+    void recusa();
+    bool validaPedido(const QString &id, const QString &segredo, quint64 n) const;
+    void recebeAnuncio(bool servidor, const QString &carga);
+
+    struct Credencial
+    {
+        quint64 desde = 0;   // commands sent up to and including the one that gave it
+        QString id, segredo;
+    };
+
+    TConexao &FConexao;
+    bool FOferece = true;
+    int FPrazoMs = PrazoPadraoMs;
+    int FRediscaPrimeiraMs = 1000, FRediscaMaximaMs = 10000, FRediscaMs = 1000;
+    Estado FEstado = Estado::Livre;
+
+    // This connection
+    bool FAnunciou = false;        // ours went out
+    bool FPeerAnunciou = false;
+    bool FPeerRetoma = false;
+    bool FPediu = false;           // a seat was asked for
+    int FContadosConexao = 0;      // match commands received on this connection
+
+    // The match
+    QString FId, FSegredo;         // client: the last the server gave
+    QList<Credencial> FCredenciais;   // server: every one given this session
+    QStringList FRegistro;         // sent, from FBase on
+    quint64 FBase = 0;
+    quint64 FRecebidos = 0;
+    bool FContando = false;        // our announcement went out: what we send is numbered
+
+    QTimer FPrazo, FTique, FRedisca, FPedido;
+    QElapsedTimer FDesde;
+};
