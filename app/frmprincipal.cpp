@@ -119,6 +119,7 @@ void TfrmPrincipal::criaControles()
     criaLadoAdversario();
     criaLadoProprio();
     criaMesa();
+    criaMomentos();
 
     for (int n = 1; n <= 12; ++n) {
         Led[n - 1] = new TImage(AreaCliente, QStringLiteral("Led%1").arg(n), {3, 309 + 17 * (n - 1), 16, 16},

@@ -5,7 +5,9 @@
 // connection, protocol and chat (net/), decorations and media (media/).
 
 #include "app/ambiente.h"
+#include "app/historico.h"
 #include "app/preferencias.h"
+#include "game/momentos.h"
 #include "game/partida.h"
 #include "media/temporizador.h"
 #include "net/conexao.h"
@@ -47,6 +49,7 @@ class TfrmConfigura;
 class TfrmCorta;
 class TfrmSobre;
 class TfrmTruco;
+class TCartaz;
 
 // A list of same-sized images, addressed by index.
 struct TImageList
@@ -207,6 +210,8 @@ public:
     TfrmCorta *frmCorta = nullptr;
     TfrmTruco *frmTruco = nullptr;
     TLocutor *Locutor = nullptr;   // speaks the table's moments to screen readers
+    THistorico *Historico = nullptr;   // the moments' lines in Chat2
+    TCartaz *Cartaz = nullptr;          // the match won, over the table
 
 signals:
     void fechada();
@@ -238,6 +243,7 @@ private:
     void comecaMao();
     void zeraFlagsDaMao();
     void lePlacarDaMesa();
+    void recolheCartas();
     void mostraCarta(TImage *imagem, const QString &carta);
     void mostraMaoPropria();
     void enviaDistribuicao();
@@ -257,6 +263,14 @@ private:
     void recebeAceite(regras::Nivel n);
     void recebeCorreu();
     void fechaDialogosDoJogo();
+
+    // The moments of the match (game/)
+    void criaMomentos();
+    void limpaMesa();
+    momentos::Nomes nomesDosMomentos() const;
+    void anotaMomento(const QString &linha, THistorico::Estilo estilo);
+    void anotaFimDaMao(const TPartida::Pontuacao &p);
+    void anotaMaoDeOnze();
 
     // Connection and protocol helpers (net/)
     void ligaSinaisRede();

@@ -111,6 +111,11 @@ QString fimDaMao(regras::Lado vencedor, int valor, int meusPontos, int pontosOpo
     return f;
 }
 
+QString partidas(int minhas, int dele, const QString &apelidoOponente)
+{
+    return QStringLiteral("Partidas: você %1, %2 %3.").arg(minhas).arg(nomeOuAdversario(apelidoOponente)).arg(dele);
+}
+
 QString chat(const QString &apelido, const QString &linha)
 {
     // The client's lines come with the "> " its own memo shows.

@@ -27,6 +27,8 @@ QString correu(const QString &apelido);
 // The hand's result with the stake and both scores, then the match won at 12.
 QString fimDaMao(regras::Lado vencedor, int valor, int meusPontos, int pontosOponente,
                  const QString &apelidoOponente);
+// The tally of this connection's matches, said after the match won: "Partidas: você 2, Zeca 1."
+QString partidas(int minhas, int dele, const QString &apelidoOponente);
 // An incoming chat line: "Zeca: boa noite".
 QString chat(const QString &apelido, const QString &linha);
 // A status-bar text of the connection, or empty when it is none to speak.

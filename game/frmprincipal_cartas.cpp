@@ -8,6 +8,14 @@
 
 void TfrmPrincipal::CarregaCartas()
 {
+    recolheCartas();
+    FPartida.CarregaCartas();
+    SB->setTexto(2, QString());
+}
+
+// The hands back on show, the table empty.
+void TfrmPrincipal::recolheCartas()
+{
     for (TImage *c : {suaCarta1, suaCarta2, suaCarta3, opCarta1, opCarta2, opCarta3})
         c->show();
     for (TImage *c : {Carta3, Carta4, Carta5, Carta6})
@@ -16,8 +24,6 @@ void TfrmPrincipal::CarregaCartas()
         c->clearPicture();
         c->setDetalhe({});
     }
-    FPartida.CarregaCartas();
-    SB->setTexto(2, QString());
 }
 
 QString TfrmPrincipal::AchaMaior(const QString &rank) const

@@ -35,6 +35,7 @@ void TfrmPrincipal::mostraMaoPropria()
     mostraCarta(suaCarta3, FPartida.carta(Local, 3));
     lePlacarDaMesa();
     Locutor->avisa(falas::novaMao(FPartida.tombo(), FPartida.minhasCartas(), FPartida.maoDeOnze()));
+    anotaMaoDeOnze();
 }
 
 void TfrmPrincipal::comecaMao()
@@ -70,6 +71,7 @@ void TfrmPrincipal::btnNovoJogoClick()
     if (FPartida.placar() == std::array<int, Equipes>{})
         FRetomada->novaPartida();
     CarregaCartas();
+    limpaMesa();
     comecaMao();
     SorteaCartas();
     TravaJogo(true);
@@ -144,12 +146,15 @@ void TfrmPrincipal::recebeZeraPlacar()
     FPartida.zeraPlacar();
     lblPontos1->setText(QStringLiteral("00"));
     lblPontos2->setText(QStringLiteral("00"));
+    // A new match: the last one's hand goes now, before the cut.
+    limpaMesa();
 }
 
 void TfrmPrincipal::recebeCortaBaralho()
 {
     if (!frmCorta || frmCorta->isVisible() || FPartida.podePedirCorte() != Recusa::Aceita)
         return;
+    limpaMesa();
     const quint64 conexao = FConexao->geracao();
     frmCorta->exec();
     if (conexao == FConexao->geracao()) {
@@ -178,6 +183,7 @@ void TfrmPrincipal::recebeTombo(const QString &carga)
         return;
     }
     FPartida.recebeTombo(carga);
+    limpaMesa();
     mostraMaoPropria();
     CarregaCartas();
     FPartida.abreMaoRecebida();

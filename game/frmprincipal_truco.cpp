@@ -25,6 +25,7 @@ void TfrmPrincipal::CalculaCampeao()
         (p.equipe == equipeDe(Local) ? lblPontos1 : lblPontos2)->setText(regras::placar(FPartida.placar()[p.equipe]));
     Locutor->avisa(falas::fimDaMao(FPartida.resultadoMao(), p.pontos, regras::lePlacar(lblPontos1->text()),
                                    regras::lePlacar(lblPontos2->text()), FApelidoOponente));
+    anotaFimDaMao(p);
 
     if (papelServidor())
         btnNovoJogo->setEnabled(true);

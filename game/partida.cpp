@@ -54,6 +54,7 @@ bool TPartida::partidaAcabou() const
 void TPartida::zeraPlacar()
 {
     FPontos.fill(0);
+    FNumeroMao = 0;
 }
 
 Recusa TPartida::podeZerarPlacar() const
@@ -79,6 +80,7 @@ void TPartida::zeraFlagsDaMao()
 {
     FEncobrir = FTruco = FSeis = FNove = FDoze = FTrucando = FCorreu = false;
     FJaTrucou = {};
+    FFugiuDe = Nivel::Nenhum;
 }
 
 void TPartida::anula()
@@ -117,6 +119,7 @@ void TPartida::abreMao(Assento lider)
     AtribuiManilhas();
     FMaoEmJogo = true;
     FVez = lider;
+    ++FNumeroMao;
 }
 
 Recusa TPartida::podeReceberCorte() const
@@ -187,6 +190,7 @@ void TPartida::abreMaoRecebida()
     FAmarrou = false;
     zeraFlagsDaMao();
     FMaoEmJogo = true;
+    ++FNumeroMao;
     // Whoever cut does not lead; the server's cut is announced after the deal.
     FVez = FCortou ? seguinte(Local) : Ninguem;
     FCortou = false;
@@ -423,6 +427,8 @@ bool TPartida::Corre(Assento quem)
         return false;
     FResultadoMao = quem == Local ? Lado::Oponente : Lado::Proprio;
     FCorreu = true;
+    // Running from one's own raise refuses nothing.
+    FFugiuDe = FQuemApostou != quem ? FApostaPendente : Nivel::Nenhum;
     FApostaPendente = Nivel::Nenhum;
     FQuemApostou = Ninguem;
     return true;
@@ -431,11 +437,20 @@ bool TPartida::Corre(Assento quem)
 TPartida::Pontuacao TPartida::CalculaCampeao()
 {
     Pontuacao p;
-    p.pontos = regras::valorMao(nivel(), FCorreu, maoDeOnze());
+    p.mao = FNumeroMao;
+    p.resultado = FResultadoMao;
+    p.nivel = nivel();
+    p.correu = FCorreu;
+    p.fugiuDe = FCorreu ? FFugiuDe : Nivel::Nenhum;
+    p.maoDeOnze = maoDeOnze();
+    p.pontos = regras::valorMao(p.nivel, FCorreu, p.maoDeOnze);
     if (FResultadoMao == Lado::Proprio || FResultadoMao == Lado::Oponente) {
         p.equipe = equipeDe(FResultadoMao == Lado::Proprio ? Local : seguinte(Local));
+        const bool antes = partidaAcabou();
         FPontos[p.equipe] = regras::somaPontos(FPontos[p.equipe], p.pontos);
+        p.fechouPartida = !antes && partidaAcabou();
     }
+    p.placar = FPontos;
     FJoguei = true;
     FMaoEmJogo = false;
     FVez = Ninguem;

@@ -78,6 +78,8 @@ public:
     bool partidaAcabou() const;
     // Both scores back to zero: a new match, or the peer's reset between hands.
     void zeraPlacar();
+    // The hands opened in this match, the one under way included.
+    int numeroMao() const { return FNumeroMao; }
     Recusa podeZerarPlacar() const;
 
     // Hand start: results cleared, no hand in play until the deal is complete.
@@ -183,11 +185,19 @@ public:
     bool correu() const { return FCorreu; }
 
     // Scores the decided hand: the team that gained (Ninguem when nobody
-    // scores) and the hand's stake. The hand is over afterwards.
+    // scores), the hand's stake and how the hand went. The hand is over afterwards.
     struct Pontuacao
     {
         Equipe equipe = Ninguem;
         int pontos = 0;
+        int mao = 0;                                   // its number in the match
+        regras::Lado resultado = regras::Lado::Nenhum;
+        regras::Nivel nivel = regras::Nivel::Nenhum;   // the raise accepted last
+        bool correu = false;
+        regras::Nivel fugiuDe = regras::Nivel::Nenhum; // the raise the runner did not take
+        bool maoDeOnze = false;
+        std::array<int, Equipes> placar{};             // after the hand
+        bool fechouPartida = false;                    // this hand took a score to 12
     };
     Pontuacao CalculaCampeao();
 
@@ -237,8 +247,10 @@ private:
     bool FTrucando = false;
     std::array<bool, Assentos> FJaTrucou{};   // each seat's raise button used this hand
     bool FCorreu = false;
+    regras::Nivel FFugiuDe = regras::Nivel::Nenhum;
     regras::Nivel FApostaPendente = regras::Nivel::Nenhum;   // a raise not answered yet
     Assento FQuemApostou = Ninguem;
 
     std::array<int, Equipes> FPontos{};
+    int FNumeroMao = 0;
 };

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -97,7 +98,16 @@ public:
 
     // Bumped by every reset: work begun for an earlier connection is dropped.
     quint64 geracao() const { return FGeracaoConexao; }
-    void anula() { ++FGeracaoConexao; }
+    // The tally of matches goes with the connection.
+    void anula()
+    {
+        ++FGeracaoConexao;
+        FPartidas = {};
+    }
+
+    // Matches won on this connection: [0] by this copy's player, [1] by the peer's.
+    void contaPartida(bool propria) { ++FPartidas[propria ? 0 : 1]; }
+    const std::array<int, 2> &partidas() const { return FPartidas; }
 
     // What the read handlers do: frame what came and queue it.
     void leCliente(bool aindaQueCheia);
@@ -141,6 +151,7 @@ private:
     QPointer<QTcpServer> Servidor;
     bool FIdentificado = false;
     quint64 FGeracaoConexao = 0;
+    std::array<int, 2> FPartidas{};
 
     // Bytes are framed in the read slot; commands and connection events
     // wait in one queue, in arrival order, drained in slices.

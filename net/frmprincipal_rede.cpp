@@ -212,12 +212,7 @@ void TfrmPrincipal::resetaMesa(const QString &estado)
     SB->setTexto(0, estado);
     SB->setTexto(2, QString());
     CarregaCartas();
-    tombCarta->clearPicture();
-    tombCarta->setDetalhe({});
-    for (TImage *c : {suaCarta1, suaCarta2, suaCarta3}) {
-        c->setPicture(opCarta1->picture());
-        c->setDetalhe({});
-    }
+    limpaMesa();
 }
 
 void TfrmPrincipal::btnDesconectarClick()

@@ -53,6 +53,11 @@ private slots:
         QCOMPARE(falas::fimDaMao(vencedor, valor, meus, dele, QStringLiteral("Zeca")), dito);
     }
 
+    void partidas()
+    {
+        QCOMPARE(falas::partidas(2, 1, QStringLiteral("Zeca")), QStringLiteral("Partidas: você 2, Zeca 1."));
+    }
+
     void rodadas()
     {
         QCOMPARE(falas::vaza(1, Lado::Proprio, QStringLiteral("Zeca")), QStringLiteral("Você ganhou a 1ª rodada."));

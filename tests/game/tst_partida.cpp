@@ -6,6 +6,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(Recusa)
+Q_DECLARE_METATYPE(regras::Nivel)
 
 namespace {
 // Draws the named cards in order: own 1, peer 1, own 2, peer 2, own 3, peer 3, turned card.
@@ -35,6 +36,7 @@ struct Mesa
     Recusa recusa = Recusa::Aceita;   // the first move refused
     QString recusado;
     regras::Nivel aposta = regras::Nivel::Nenhum;   // the peer's raise we answer
+    TPartida::Pontuacao fim;                        // what scoring the hand said
 
     Mesa(const QStringList &cartas, Assento lider, std::array<int, Equipes> pontos = {})
     {
@@ -54,7 +56,7 @@ struct Mesa
         p.poeCarta(encoberta ? cartas::NomeEncobre : p.carta(quem, slot), quem == Local ? "Eu" : "Ele", quem == Local);
         const TPartida::Posicao pos = p.CalcPosicao();
         if (pos.fechou && p.resultadoMao() != regras::Lado::Nenhum)
-            p.CalculaCampeao();
+            fim = p.CalculaCampeao();
     }
 
     bool confere(Recusa r, const QString &passo)
@@ -102,7 +104,7 @@ struct Mesa
                 p.aumenta(aposta);
             } else if (m == "C") {
                 if (p.Corre(quem))
-                    p.CalculaCampeao();
+                    fim = p.CalculaCampeao();
             } else if (dele && m.startsWith("Aceito")) {
                 const Nivel n = nivelDe(m.mid(6));
                 if (confere(p.podeAceitar(n), passo))
@@ -139,6 +141,18 @@ struct Mesa
         return r;
     }
 };
+// The hand of the current row: its deal, leader, scores and script.
+Mesa daLinha()
+{
+    QFETCH(QStringList, cartas);
+    QFETCH(int, lider);
+    QFETCH(int, meus);
+    QFETCH(int, dele);
+    QFETCH(QString, roteiro);
+    Mesa m(cartas, lider, {meus, dele});
+    m.joga(roteiro);
+    return m;
+}
 } // namespace
 
 class TstPartida : public QObject
@@ -184,18 +198,111 @@ private slots:
     }
     void maos()
     {
-        QFETCH(QStringList, cartas);
-        QFETCH(int, lider);
-        QFETCH(int, meus);
-        QFETCH(int, dele);
-        QFETCH(QString, roteiro);
-        Mesa m(cartas, lider, {meus, dele});
-        m.joga(roteiro);
+        const Mesa m = daLinha();
         QCOMPARE(m.recusado, QString());
         QTEST(m.vazas(), "vazas");
         QTEST(m.p.placar()[0], "placarMeu");
         QTEST(m.p.placar()[1], "placarDele");
         QTEST(m.p.maoEmJogo(), "emJogo");
+    }
+
+    // How a hand went, as the history of the match tells it.
+    void desfecho_data()
+    {
+        using regras::Nivel;
+        QTest::addColumn<QStringList>("cartas");
+        QTest::addColumn<int>("lider");
+        QTest::addColumn<int>("meus");
+        QTest::addColumn<int>("dele");
+        QTest::addColumn<QString>("roteiro");
+        QTest::addColumn<int>("equipe");
+        QTest::addColumn<int>("pontos");
+        QTest::addColumn<Nivel>("nivel");
+        QTest::addColumn<bool>("correu");
+        QTest::addColumn<Nivel>("fugiuDe");
+        QTest::addColumn<bool>("onze");
+        QTest::addColumn<bool>("fechou");
+
+        const QStringList empates = {"3copas", "3ouro", "2copas", "2ouro", "Acopas", "Aouro", "4espada"};
+        QTest::newRow("sem aposta") << Deal << 0 << 0 << 0 << "c1 >c1 c2 >c2" << 0 << 1 << Nivel::Nenhum << false
+                                    << Nivel::Nenhum << false << false;
+        QTest::newRow("no truco") << Deal << 0 << 0 << 0 << "T >AceitoTruco c1 >c1 c2 >c2" << 0 << 3 << Nivel::Truco
+                                  << false << Nivel::Nenhum << false << false;
+        QTest::newRow("tres empates") << empates << 0 << 2 << 2 << "c1 >c1 c2 >c2 c3 >c3" << int(Ninguem) << 1
+                                      << Nivel::Nenhum << false << Nivel::Nenhum << false << false;
+        QTest::newRow("ele corre do meu truco") << Deal << 0 << 0 << 0 << "T >C" << 0 << 1 << Nivel::Nenhum << true
+                                                << Nivel::Truco << false << false;
+        QTest::newRow("corro do seis dele") << Deal << 0 << 0 << 0 << "T >Seis C" << 1 << 3 << Nivel::Truco << true
+                                            << Nivel::Seis << false << false;
+        QTest::newRow("corro sem aposta") << Deal << 0 << 0 << 0 << "C" << 1 << 1 << Nivel::Nenhum << true
+                                          << Nivel::Nenhum << false << false;
+        QTest::newRow("ele corre do proprio truco") << Deal << 1 << 0 << 0 << ">Truco >C" << 0 << 1 << Nivel::Nenhum
+                                                    << true << Nivel::Nenhum << false << false;
+        QTest::newRow("mao de onze fecha a partida") << Deal << 0 << 11 << 4 << "c1 >c1 c2 >c2" << 0 << 3
+                                                     << Nivel::Nenhum << false << Nivel::Nenhum << true << true;
+        QTest::newRow("mao de onze corrida") << Deal << 0 << 4 << 11 << ">C" << 0 << 1 << Nivel::Nenhum << true
+                                             << Nivel::Nenhum << true << false;
+        QTest::newRow("doze passa de doze") << Deal << 0 << 10 << 0 << "T >AceitoTruco c1 >c1 c2 >c2" << 0 << 3
+                                            << Nivel::Truco << false << Nivel::Nenhum << false << true;
+        QTest::newRow("minha corrida fecha a partida dele") << Deal << 0 << 0 << 11 << "C" << 1 << 1 << Nivel::Nenhum
+                                                            << true << Nivel::Nenhum << true << true;
+    }
+    void desfecho()
+    {
+        const Mesa m = daLinha();
+        QCOMPARE(m.recusado, QString());
+        QVERIFY(!m.p.maoEmJogo());
+        QTEST(m.fim.equipe, "equipe");
+        QTEST(m.fim.pontos, "pontos");
+        QTEST(m.fim.nivel, "nivel");
+        QTEST(m.fim.correu, "correu");
+        QTEST(m.fim.fugiuDe, "fugiuDe");
+        QTEST(m.fim.maoDeOnze, "onze");
+        QTEST(m.fim.fechouPartida, "fechou");
+        QCOMPARE(m.fim.placar, m.p.placar());
+        QCOMPARE(m.fim.mao, 1);
+    }
+
+    // A score of 12 already on show closes no match again.
+    void partidaFechadaUmaVez()
+    {
+        Mesa m(Deal, 0, {12, 3});
+        m.joga("c1 >c1 c2 >c2");
+        QCOMPARE(m.fim.placar[0], 12);
+        QVERIFY(!m.fim.fechouPartida);
+    }
+
+    // Hands are counted from the first of the match, on the dealer and on the client alike.
+    void numeroDaMao()
+    {
+        TPartida d;
+        d.CarregaCartas();
+        QCOMPARE(d.numeroMao(), 0);
+        for (int i = 1; i <= 3; ++i) {
+            d.comecaMao();
+            d.abreMao(Local);
+            QCOMPARE(d.numeroMao(), i);
+            d.Corre(Local);
+            QCOMPARE(d.CalculaCampeao().mao, i);
+        }
+        d.zeraPlacar();
+        QCOMPARE(d.numeroMao(), 0);
+        d.comecaMao();
+        d.abreMao(Local);
+        QCOMPARE(d.numeroMao(), 1);
+
+        TPartida c;
+        c.CarregaCartas();
+        const QStringList cartas = {"Azap", "2copas", "3espada", "4ouro", "5zap", "6copas"};
+        for (int mao = 1; mao <= 2; ++mao) {
+            for (int i = 0; i < 6; ++i)
+                c.recebeCarta(i < 3, i % 3 + 1, cartas[i]);
+            c.recebeTombo(QStringLiteral("7espada"));
+            c.abreMaoRecebida();
+            QCOMPARE(c.numeroMao(), mao);
+            c.Corre(Local);
+            c.CalculaCampeao();
+        }
     }
 
     // Every move the peer may not make is refused, and changes nothing.

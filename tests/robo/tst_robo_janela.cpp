@@ -1,6 +1,7 @@
 // The robot against a real board over 127.0.0.1, and the board's menu item
 // that starts it.
 #include "apoio/caixas.h"
+#include "apoio/historico.h"
 #include "apoio/partida.h"
 #include "apoio/pasta.h"
 #include "apoio/rede.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -108,11 +110,14 @@ void TestRoboJanela::maosInteirasContraJanela()
     }
     mao.stop();
     // One chat line of the robot with each of its raises.
-    const QStringList linhas = s->Chat2->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList linhas = chatRecebido(s->Chat2);
     QVERIFY2(respostas >= 3, qPrintable(QString::number(respostas)));   // one of them run from
     QVERIFY(linhas.size() >= respostas);
     for (const QString &l : linhas)
         QVERIFY2(l.startsWith(QStringLiteral("> ")), qPrintable(l));
+    // And a line of the board's own for the end of every hand.
+    static const QRegularExpression fimDeMao(QStringLiteral("^Mão [1-7]: "));
+    QCOMPARE(momentosAnotados(s->Chat2).filter(fimDeMao).size(), maos);
     // The board leaves: the robot ends its match with a message.
     s->btnDesconectar->click();
     QVERIFY(fim.wait(3000));
