@@ -91,9 +91,6 @@ public:
     // the peer's key is known, then goes sealed.
     void ofereceuPrivado();
     void enviaChave();
-    bool privada() const { return FLinha && FLinha->ativa() && FSaidaCifrada; }
-    bool chaveEnviada() const { return FChaveEnviada; }
-    QString codigoPrivado() const { return FLinha ? FLinha->codigo() : QString(); }
     static bool ehLinhaDeChave(const QByteArray &comando);
 
     // Bumped by every reset: work begun for an earlier connection is dropped.
