@@ -235,7 +235,7 @@ private slots:
         Ponte ponte;
         QVERIFY(conectaPelaPonte(p, ponte));
         QVERIFY(p.novaMao(Roteiro));
-        QVERIFY(ponte.doServidor.contains("suaCarta1;"));
+        QVERIFY(espera([&] { return ponte.doServidor.contains("suaCarta1;"); }));
         QVERIFY(!ponte.doServidor.contains("Privado;") && !ponte.doCliente.contains("Privado;"));
         QCOMPARE(p.s->windowTitle(), TfrmPrincipal::Titulo);
         QCOMPARE(p.c->windowTitle(), TfrmPrincipal::Titulo);
