@@ -173,15 +173,8 @@ void TfrmPrincipal::recebeCarta(bool propria, int slot, const QString &carga)
 
 void TfrmPrincipal::recebeTombo(const QString &carga)
 {
-    switch (FPartida.podeReceberTombo(carga)) {
-    case Recusa::Aceita:
-        break;
-    case Recusa::Distribuicao:
-        FPartida.descartaDistribuicao();
+    if (!FPartida.admiteTombo(carga))
         return;
-    default:
-        return;
-    }
     FPartida.recebeTombo(carga);
     limpaMesa();
     mostraMaoPropria();

@@ -166,6 +166,19 @@ Recusa TPartida::podeReceberTombo(const QString &nome) const
     return Recusa::Aceita;
 }
 
+bool TPartida::admiteTombo(const QString &nome)
+{
+    switch (podeReceberTombo(nome)) {
+    case Recusa::Aceita:
+        return true;
+    case Recusa::Distribuicao:
+        descartaDistribuicao();
+        return false;
+    default:
+        return false;
+    }
+}
+
 void TPartida::descartaDistribuicao()
 {
     FMinhasRecebidas = FMinhasCartas;

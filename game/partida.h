@@ -113,6 +113,8 @@ public:
     void recebeCarta(bool propria, int slot, const QString &nome);
     Recusa podeReceberTombo(const QString &nome) const;
     void descartaDistribuicao();
+    // Whether the turned card may close the deal; a bad deal is dropped whole.
+    bool admiteTombo(const QString &nome);
     // The turned card starts the hand; once the board shows it, abreMaoRecebida opens it.
     void recebeTombo(const QString &nome);
     void abreMaoRecebida();

@@ -279,15 +279,8 @@ void ParRobo::despacha(const QString &comando)
         return;
     }
     case Comando::Tombo:
-        switch (FPartida.podeReceberTombo(c.carga)) {
-        case Recusa::Aceita:
-            break;
-        case Recusa::Distribuicao:
-            FPartida.descartaDistribuicao();
+        if (!FPartida.admiteTombo(c.carga))
             return;
-        default:
-            return;
-        }
         // Whoever did not cut leads; a client that was not asked to cut waits for "CortoBaralho;".
         FPartida.recebeTombo(c.carga);
         FPartida.CarregaCartas();
