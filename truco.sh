@@ -33,6 +33,8 @@ PACOTES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
   libfluidsynth-dev timgm6mb-soundfont
   libnatpmp-dev libminiupnpc-dev
+  # the private line between two copies: key agreement and sealed stream
+  libsodium-dev
   fonts-liberation
   # the test of the user install runs the desktop's validators; the start-up
   # tests run the program on an X server of their own

@@ -22,6 +22,7 @@ struct Ambiente
     bool internet = false;
     // Seams: a copy that speaks only the plain protocol; the wait for a dropped peer (0: the usual).
     bool extensoes = true;
+    bool privado = true;            // false: a copy of ours without the private line
     int prazoRetomadaMs = 0;
     int rediscaMs = 0;
 

@@ -156,6 +156,7 @@ void TfrmPrincipal::criaControles()
     Servidor = FConexao->servidor();
     FRetomada = new TRetomada(*FConexao, this);
     FRetomada->defineOferece(FAmbiente.extensoes);
+    FRetomada->defineOferecePrivado(FAmbiente.privado);
     if (FAmbiente.prazoRetomadaMs > 0)
         FRetomada->definePrazo(FAmbiente.prazoRetomadaMs);
     if (FAmbiente.rediscaMs > 0)

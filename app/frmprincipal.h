@@ -287,6 +287,9 @@ private:
     // A dropped match kept for the peer (net/).
     void ligaRetomada();
     void mostraEspera();
+    // The private line: its mark and code in the title, or the match ended over a forged message.
+    void mostraLinhaPrivada(const QString &codigo);
+    void linhaViolada(const QString &mensagem);
     void retomou();
     void recusaConexao();
     void desisteDaEspera();

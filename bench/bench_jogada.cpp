@@ -4,6 +4,7 @@
 // ./bench_jogada [plays]          in the copies: a click made inside the
 //                                 process to the paint event of the card;
 //                                 prints jogada_p50_ms, jogada_p99_ms, ...
+// TRUCO_BENCH_CLARO=1 ./bench_jogada: the same in clear
 // ./bench_jogada --tela [plays]   through the X server: a click sent with
 //                                 XTest to the first change of the other
 //                                 copy's table that the server reports and
@@ -45,11 +46,19 @@ qint64 agora()
 // k-th card and "mesa k t" when the other player's k-th card is painted on
 // its table (t: steady clock, ns). The server first prints "porta N", where
 // it listens.
+// TRUCO_BENCH_CLARO=1: the same without the private line, to compare.
+Ambiente ambiente(PastaTeste &pasta, quint16 porta)
+{
+    Ambiente a = pasta.ambiente(porta);
+    a.privado = qEnvironmentVariableIsEmpty("TRUCO_BENCH_CLARO");
+    return a;
+}
+
 class Copia : public QObject
 {
 public:
     Copia(bool servidor, quint16 porta, bool tela)
-        : FServidor(servidor), FTela(tela), FPrograma(FPasta.ambiente(porta))
+        : FServidor(servidor), FTela(tela), FPrograma(ambiente(FPasta, porta))
     {
         f = FPrograma.frmPrincipal;
         // Side by side: a window the other one covers shows nothing on the screen.

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -21,6 +22,8 @@ constexpr size_t LimiteFila = 4096;
 constexpr qint64 LimiteLeitura = 64 * 1024;
 // Leaving: time for the last commands to go out to a peer that does not read.
 constexpr int EsperaSaidaMs = 5000;
+
+const QByteArray LinhaDeChave = QByteArrayLiteral("Privado;chave;");
 
 bool ehErro(QAbstractSocket::SocketError erro)
 {
@@ -126,6 +129,7 @@ void TConexao::aceitaConexao(QTcpSocket *s)
         }
         emit saiuCliente(atual);
     }
+    esqueceLinha();
     FConexoes.append(s);
     FEnquadradores.insert(s, protocolo::Enquadrador());
     const QPointer<QTcpSocket> p(s);
@@ -206,24 +210,30 @@ QTcpSocket *TConexao::conexaoServidor() const
 
 void TConexao::conecta(const QHostAddress &endereco, quint16 porta)
 {
+    encerraSaida();
     FEnquadradorCliente.limpa();
     cliente()->connectToHost(endereco, porta);
 }
 
 void TConexao::conecta(const QString &nome, quint16 porta)
 {
+    encerraSaida();
     FEnquadradorCliente.limpa();
     cliente()->connectToHost(nome, porta);
 }
 
 void TConexao::fechaCliente()
 {
+    if (FPapel() == Papel::Cliente)
+        selaAntesDeFechar(Client);
     ++FGeracaoCliente;
-    if (Client) {
+    if (Client && !FFechando) {
         const QSignalBlocker bloqueio(Client);
         Client->abort();
     }
     FEnquadradorCliente.limpa();
+    if (FPapel() == Papel::Cliente && !FFechando)
+        esqueceLinha();
 }
 
 void TConexao::descarta(QTcpSocket *s)
@@ -233,10 +243,13 @@ void TConexao::descarta(QTcpSocket *s)
     s->abort();
     s->deleteLater();
     FEnquadradores.remove(s);
+    esqueceLinha();
 }
 
 void TConexao::fechaServidor()
 {
+    if (FPapel() == Papel::Servidor)
+        selaAntesDeFechar(conexaoServidor());
     for (QTcpSocket *s : QList<QTcpSocket *>(FConexoes))
         descarta(s);
     if (Servidor)
@@ -253,7 +266,7 @@ void TConexao::envia(const QString &texto)
     QTcpSocket *destino = FPapel() == Papel::Servidor ? conexaoServidor() : Client.data();
     if (!destino || destino->state() != QAbstractSocket::ConnectedState)
         return;
-    destino->write(protocolo::codificaComando(texto));
+    escreve(destino, protocolo::codificaComando(texto));
     // Out now, not after this pass of the event loop has repainted the board:
     // the peer's table waits for it.
     destino->flush();
@@ -265,7 +278,7 @@ void TConexao::leCliente(bool aindaQueCheia)
 {
     if (!Client || (!aindaQueCheia && FFila.size() >= LimiteFila))
         return;
-    agendaLote(Papel::Cliente, FEnquadradorCliente.recebe(Client->readAll()));
+    agendaLote(Papel::Cliente, enquadra(FEnquadradorCliente, Client->readAll()));
 }
 
 void TConexao::leServidor(bool aindaQueCheia)
@@ -278,7 +291,7 @@ void TConexao::leServidor(bool aindaQueCheia)
     const auto e = FEnquadradores.find(s);
     if (e == FEnquadradores.end())
         return;
-    agendaLote(Papel::Servidor, e->recebe(s->readAll()));
+    agendaLote(Papel::Servidor, enquadra(*e, s->readAll()));
 }
 
 void TConexao::agendaLote(protocolo::Papel papel, QList<QByteArray> lote)
@@ -350,4 +363,181 @@ void TConexao::executaComando(const TarefaRede &t)
         }
         FReceptor.falhou(QString::fromUtf8(e.what()));
     }
+}
+
+bool TConexao::ehLinhaDeChave(const QByteArray &comando)
+{
+    return comando.startsWith(LinhaDeChave);
+}
+
+void TConexao::encerraSaida()
+{
+    if (std::exchange(FFechando, false) && Client) {
+        const QSignalBlocker bloqueio(Client);
+        Client->abort();
+    }
+    esqueceLinha();
+}
+
+void TConexao::esqueceLinha()
+{
+    FLinha.reset();
+    FChaveEnviada = FEntradaCifrada = FSaidaCifrada = FViolada = false;
+    FRetidos.clear();
+}
+
+void TConexao::ofereceuPrivado()
+{
+    esqueceLinha();
+    FLinha = std::make_unique<TLinhaPrivada>();
+}
+
+void TConexao::enviaChave()
+{
+    QTcpSocket *destino = FPapel() == Papel::Servidor ? conexaoServidor() : Client.data();
+    if (!FLinha || FChaveEnviada || !destino)
+        return;
+    destino->write(protocolo::codificaComando(QString::fromLatin1(LinhaDeChave + FLinha->chavePublica().toHex())));
+    destino->flush();
+    FChaveEnviada = true;
+    if (FLinha->ativa())
+        liberaRetidos();
+}
+
+void TConexao::escreve(QTcpSocket *destino, const QByteArray &bytes)
+{
+    if (FSaidaCifrada)
+        destino->write(FLinha->sela(bytes));
+    else if (FChaveEnviada)
+        FRetidos.append(bytes);
+    else
+        destino->write(bytes);
+}
+
+void TConexao::liberaRetidos()
+{
+    QTcpSocket *destino = FPapel() == Papel::Servidor ? conexaoServidor() : Client.data();
+    FSaidaCifrada = true;
+    if (destino) {
+        for (const QByteArray &b : std::exchange(FRetidos, {}))
+            destino->write(FLinha->sela(b));
+        destino->flush();
+        if (FFechando) {
+            destino->disconnectFromHost();
+            return;
+        }
+    }
+    const quint64 geracao = FGeracaoConexao;
+    const QString codigo = FLinha->codigo();
+    enfileiraAcao([this, geracao, codigo] {
+        if (geracao == FGeracaoConexao)
+            emit linhaPrivada(codigo);
+    });
+}
+
+// Closing on purpose right after connecting: the last commands (the leaving
+// itself) wait for the peer's key, which is on its way. The socket is left
+// to wait for it a while on its own, then seals them, sends them and closes.
+void TConexao::selaAntesDeFechar(QTcpSocket *s)
+{
+    if (!s || !FLinha || !FChaveEnviada || FSaidaCifrada || FRetidos.isEmpty() || FViolada
+        || s->state() != QAbstractSocket::ConnectedState)
+        return;
+    if (s == Client) {
+        // The board keeps this socket: it reads on as usual until the key comes.
+        FFechando = true;
+        QTimer::singleShot(EsperaSaidaMs, this, [this, g = FGeracaoCliente + 1] {
+            if (FFechando && g == FGeracaoCliente && Client)
+                Client->abort();
+        });
+        return;
+    }
+    disconnect(s, nullptr, this, nullptr);
+    FConexoes.removeOne(s);
+    FEnquadradores.remove(s);
+    struct Saida
+    {
+        std::unique_ptr<TLinhaPrivada> linha;
+        QList<QByteArray> retidos;
+        QByteArray lido;
+        bool servidor;
+    };
+    auto saida = std::make_shared<Saida>(Saida{std::move(FLinha), std::exchange(FRetidos, {}), {}, FPapel() == Papel::Servidor});
+    esqueceLinha();
+    const QPointer<QTcpSocket> p(s);
+    connect(s, &QTcpSocket::readyRead, s, [p, saida] {
+        saida->lido += p->readAll();
+        const qsizetype i = saida->lido.indexOf(LinhaDeChave);
+        if (i < 0 || saida->lido.size() < i + LinhaDeChave.size() + 64)
+            return;
+        if (saida->linha->combina(saida->servidor, QByteArray::fromHex(saida->lido.mid(i + LinhaDeChave.size(), 64)))) {
+            for (const QByteArray &b : saida->retidos)
+                p->write(saida->linha->sela(b));
+        }
+        p->disconnectFromHost();
+    });
+    connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+    QTimer::singleShot(EsperaSaidaMs, s, [p] { p->abort(); p->deleteLater(); });
+    s->setParent(this);
+    if (s->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(s, "readyRead", Qt::QueuedConnection);
+}
+
+void TConexao::viola(const QString &mensagem)
+{
+    if (FViolada)
+        return;
+    FViolada = true;
+    const quint64 geracao = FGeracaoConexao;
+    enfileiraAcao([this, geracao, mensagem] {
+        if (geracao == FGeracaoConexao)
+            emit linhaViolada(mensagem);
+    });
+}
+
+// Until the peer's key line, bytes are framed one command at a time: what
+// follows that line is sealed and is opened before it is framed.
+QList<QByteArray> TConexao::enquadra(protocolo::Enquadrador &e, const QByteArray &bytes)
+{
+    if (FViolada)
+        return {};
+    QList<QByteArray> comandos;
+    QByteArray resto = bytes;
+    if (!FEntradaCifrada && FLinha) {
+        while (!resto.isEmpty()) {
+            const qsizetype fim = resto.indexOf(protocolo::Terminador);
+            if (fim < 0) {
+                comandos += e.recebe(resto);
+                resto.clear();
+                break;
+            }
+            const QList<QByteArray> cs = e.recebe(resto.left(fim + 1));
+            resto.remove(0, fim + 1);
+            comandos += cs;
+            if (!cs.isEmpty() && ehLinhaDeChave(cs.last())) {
+                static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+                const QByteArray texto = cs.last().mid(LinhaDeChave.size());
+                if (!hex.match(QString::fromLatin1(texto)).hasMatch()
+                    || !FLinha->combina(FPapel() == Papel::Servidor, QByteArray::fromHex(texto))) {
+                    viola(QStringLiteral("O adversário enviou uma chave inválida para a linha privada."));
+                    return comandos;
+                }
+                FEntradaCifrada = true;
+                if (FChaveEnviada)
+                    liberaRetidos();
+                break;
+            }
+        }
+    }
+    if (!FEntradaCifrada) {
+        comandos += e.recebe(resto);
+    } else if (!resto.isEmpty()) {
+        QList<QByteArray> claros;
+        QString erro;
+        if (!FLinha->abre(resto, claros, erro))
+            viola(erro);
+        for (const QByteArray &c : claros)
+            comandos += e.recebe(c);
+    }
+    return comandos;
 }

@@ -7,6 +7,7 @@
 // to its signals, and its commands go to a TReceptor.
 
 #include "net/protocolo.h"
+#include "net/privada.h"
 
 #include <QAbstractSocket>
 #include <QHash>
@@ -15,6 +16,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <memory>
 
 class QTcpServer;
 class QTcpSocket;
@@ -82,6 +84,15 @@ public:
     bool identificado() const { return FIdentificado; }
     void defineIdentificado(bool identificado) { FIdentificado = identificado; }
 
+    // The private line of this connection. `ofereceuPrivado` when our
+    // announcement named it: from then on the peer's key line is looked for as
+    // bytes are framed, and what follows it is opened. `enviaChave` sends ours
+    // in clear once the peer named it too; what we send after it waits until
+    // the peer's key is known, then goes sealed.
+    void ofereceuPrivado();
+    void enviaChave();
+    static bool ehLinhaDeChave(const QByteArray &comando);
+
     // Bumped by every reset: work begun for an earlier connection is dropped.
     quint64 geracao() const { return FGeracaoConexao; }
     // The tally of matches goes with the connection.
@@ -109,6 +120,11 @@ signals:
     void erroDoCliente(QTcpSocket *socket, QAbstractSocket::SocketError erro);
     void saiuCliente(QTcpSocket *socket);
     void leituraServidor(QTcpSocket *socket);
+    // Both directions of this connection are sealed; `codigo` is for the players to compare.
+    void linhaPrivada(const QString &codigo);
+    // A sealed message failed to open. (A line cut in the middle of one is a
+    // drop: the half record is never handled, and a rejoin sends it again.)
+    void linhaViolada(const QString &mensagem);
 
 private:
     void aceitaConexao(QTcpSocket *s);
@@ -118,6 +134,13 @@ private:
     void agendaFila();
     void drenaFila();
     void executaComando(const TarefaRede &t);
+    QList<QByteArray> enquadra(protocolo::Enquadrador &e, const QByteArray &bytes);
+    void escreve(QTcpSocket *destino, const QByteArray &bytes);
+    void liberaRetidos();
+    void viola(const QString &mensagem);
+    void selaAntesDeFechar(QTcpSocket *s);
+    void esqueceLinha();
+    void encerraSaida();
 
     TReceptor &FReceptor;
     std::function<protocolo::Papel()> FPapel;
@@ -136,4 +159,13 @@ private:
     QHash<QTcpSocket *, protocolo::Enquadrador> FEnquadradores;
     QList<QTcpSocket *> FConexoes;             // the server's client connections, accepted order
     quint64 FGeracaoCliente = 0;               // bumped whenever this copy drops its client connection
+
+    // The private line of the current connection.
+    std::unique_ptr<TLinhaPrivada> FLinha;
+    bool FChaveEnviada = false;
+    bool FEntradaCifrada = false;
+    bool FSaidaCifrada = false;
+    bool FViolada = false;
+    bool FFechando = false;                    // client: closed on purpose, waiting to seal its last commands
+    QList<QByteArray> FRetidos;                // sent after our key line, before the peer's was known
 };

@@ -41,7 +41,26 @@ void TfrmPrincipal::ligaSinaisRede()
     connect(FConexao, &TConexao::erroDoCliente, this, &TfrmPrincipal::ServidorClientError);
     connect(FConexao, &TConexao::saiuCliente, this, &TfrmPrincipal::ServidorClientDisconnect);
     connect(FConexao, &TConexao::leituraServidor, this, &TfrmPrincipal::ServidorClientRead);
+    connect(FConexao, &TConexao::linhaPrivada, this, &TfrmPrincipal::mostraLinhaPrivada);
+    connect(FConexao, &TConexao::linhaViolada, this, &TfrmPrincipal::linhaViolada);
     ligaRetomada();
+}
+
+void TfrmPrincipal::mostraLinhaPrivada(const QString &codigo)
+{
+    setWindowTitle(codigo.isEmpty() ? Titulo
+                                    : Titulo + QStringLiteral(" — Partida protegida · código ") + codigo);
+}
+
+// A forged, replayed or cut message: the match is not kept for a rejoin.
+void TfrmPrincipal::linhaViolada(const QString &mensagem)
+{
+    FRetomada->encerra();
+    if (papelServidor())
+        ServidorClientDisconnect(FConexao->conexaoServidor());
+    else
+        ClientDisconnect();
+    mostraErroDoPeer(mensagem);
 }
 
 void TfrmPrincipal::ligaRetomada()
@@ -184,6 +203,7 @@ void TfrmPrincipal::anulaConexao()
 void TfrmPrincipal::resetaMesa(const QString &estado)
 {
     anulaConexao();
+    mostraLinhaPrivada({});
     comecaMao();
     UDFoto->setEnabled(true);
     FPartida.zeraPlacar();
@@ -497,6 +517,7 @@ bool TfrmPrincipal::mantemPartidaCliente()
     if (!jaEsperava)
         FPromptAntesDaQueda = SB->texto(2);
     fechaCliente();
+    mostraLinhaPrivada({});
     FConexao->defineIdentificado(false);
     // Its user may dial again at once, or leave on purpose.
     btnConectar->setEnabled(true);
@@ -513,6 +534,7 @@ bool TfrmPrincipal::mantemPartidaServidor(QTcpSocket *socket)
     if (!jaEsperava)
         FPromptAntesDaQueda = SB->texto(2);
     FConexao->descarta(socket);
+    mostraLinhaPrivada({});
     FConexao->defineIdentificado(false);
     // Still listening, for the same client only.
     btnConectar->setEnabled(false);

@@ -14,6 +14,8 @@ const QString Aceita = QStringLiteral("Retoma;aceita;");
 const QString Recusa = QStringLiteral("Retoma;recusa");
 const QString Fim = QStringLiteral("Retoma;fim");
 const QString Recurso = QStringLiteral("retoma");
+const QString RecursoPrivado = QStringLiteral("privado");
+const QString Privado = QStringLiteral("Privado;");
 
 QString hexAleatorio(int palavras)
 {
@@ -88,7 +90,7 @@ int TRetomada::restanteSegundos() const
 
 bool TRetomada::ehExtensao(const QString &comando)
 {
-    return comando.startsWith(Anuncio) || comando.startsWith(Retoma);
+    return comando.startsWith(Anuncio) || comando.startsWith(Retoma) || comando.startsWith(Privado);
 }
 
 bool TRetomada::contaNaPartida(const QString &comando)
@@ -101,11 +103,16 @@ bool TRetomada::contaNaPartida(const QString &comando)
 
 void TRetomada::identificou(bool servidor)
 {
-    FPeerAnunciou = FPeerRetoma = FPediu = false;
+    FPeerAnunciou = FPeerRetoma = FPediu = FVoltaPendente = false;
     FContadosConexao = 0;
     FAnunciou = FOferece;
     if (!FOferece)
         return;
+    QString anuncio = Anuncio + Recurso;
+    if (FOferecePrivado) {
+        FConexao.ofereceuPrivado();
+        anuncio += QLatin1Char(',') + RecursoPrivado;
+    }
     if (FEstado == Estado::Livre) {
         // A connection of its own: whatever an earlier one numbered is gone.
         FRegistro.clear();
@@ -114,17 +121,27 @@ void TRetomada::identificou(bool servidor)
         FId.clear();
         FSegredo.clear();
         FContando = true;
-        FConexao.envia(Anuncio + Recurso);
+        FConexao.envia(anuncio);
         return;
     }
     FEstado = Estado::Reatando;
-    FConexao.envia(Anuncio + Recurso);
+    FConexao.envia(anuncio);
     if (servidor) {
         FPedido.start(PrazoPedidoMs);
     } else {
         FPediu = true;
-        FConexao.envia(Volta + FId + QLatin1Char(';') + FSegredo + QLatin1Char(';') + QString::number(FRecebidos));
+        // The secret waits for the server's announcement, and so for the private line.
+        if (FOferecePrivado)
+            FVoltaPendente = true;
+        else
+            pedeVolta();
     }
+}
+
+void TRetomada::pedeVolta()
+{
+    FVoltaPendente = false;
+    FConexao.envia(Volta + FId + QLatin1Char(';') + FSegredo + QLatin1Char(';') + QString::number(FRecebidos));
 }
 
 void TRetomada::recebeAnuncio(bool servidor, const QString &carga)
@@ -136,13 +153,21 @@ void TRetomada::recebeAnuncio(bool servidor, const QString &carga)
     if (!lista.match(carga).hasMatch())
         return;
     FPeerAnunciou = true;
-    FPeerRetoma = carga.split(QLatin1Char(',')).contains(Recurso);
+    const QStringList recursos = carga.split(QLatin1Char(','));
+    FPeerRetoma = recursos.contains(Recurso);
+    if (FOferecePrivado && recursos.contains(RecursoPrivado))
+        FConexao.enviaChave();
+    if (FVoltaPendente && FEstado == Estado::Reatando)
+        pedeVolta();
     if (servidor && FPeerRetoma && FEstado == Estado::Livre)
         novaPartida();
 }
 
 bool TRetomada::recebe(bool servidor, const QString &comando)
 {
+    // The key line is the connection's; the board never sees it.
+    if (comando.startsWith(Privado))
+        return false;
     if (comando.startsWith(Anuncio)) {
         recebeAnuncio(servidor, comando.mid(Anuncio.size()));
         return false;

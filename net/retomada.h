@@ -4,7 +4,8 @@
 // connection dropped is taken up again ("Retoma;"). Each side numbers the
 // match commands it sends from its own announcement on and keeps them; a
 // rejoin tells how many arrived, and each side sends again what the other
-// missed. A peer that never announces is never sent anything else of this.
+// missed. When both name "privado", each sends its key ("Privado;chave;")
+// and the connection seals everything after it. A peer that never announces is never sent anything else of this.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -34,6 +35,8 @@ public:
 
     // Seams: a copy that speaks only the plain protocol; shorter waits.
     void defineOferece(bool oferece) { FOferece = oferece; }
+    // Seam: a copy of ours without the private line.
+    void defineOferecePrivado(bool oferece) { FOferecePrivado = oferece; }
     void definePrazo(int ms) { FPrazoMs = ms; }
     void defineRediscagem(int primeiraMs, int maximaMs);
 
@@ -42,6 +45,7 @@ public:
     // A match both copies know by its id: a drop keeps it.
     bool temPartida() const { return !FId.isEmpty(); }
     bool peerRetoma() const { return FPeerRetoma; }
+    bool peerAnunciou() const { return FPeerAnunciou; }
     QString id() const { return FId; }
     int restanteSegundos() const;
     // Client: the pause before the next attempt to get back.
@@ -84,6 +88,7 @@ private:
     void recusa();
     bool validaPedido(const QString &id, const QString &segredo, quint64 n) const;
     void recebeAnuncio(bool servidor, const QString &carga);
+    void pedeVolta();
 
     struct Credencial
     {
@@ -93,6 +98,8 @@ private:
 
     TConexao &FConexao;
     bool FOferece = true;
+    bool FOferecePrivado = true;
+    bool FVoltaPendente = false;   // client: the seat is asked for once the line is private
     int FPrazoMs = PrazoPadraoMs;
     int FRediscaPrimeiraMs = 1000, FRediscaMaximaMs = 10000, FRediscaMs = 1000;
     Estado FEstado = Estado::Livre;

@@ -108,6 +108,8 @@ ParRobo::ParRobo(const OpcoesPar &opcoes, QObject *parent)
             encerra(saiu);
     });
     connect(FConexao, &TConexao::leituraServidor, this, [this](QTcpSocket *) { FConexao->leServidor(false); });
+    // A forged message on the private line: the match is not kept.
+    connect(FConexao, &TConexao::linhaViolada, this, [this](const QString &mensagem) { encerra(mensagem); });
 }
 
 ParRobo::~ParRobo() = default;

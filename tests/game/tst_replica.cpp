@@ -299,8 +299,11 @@ private slots:
     {
         Corte corte;
         QVERIFY(corte.inicia(0, 0));
-        Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), corte.servidor.serverPort(),
-                  [](Ambiente &a, bool) { a.rediscaMs = 20; });
+        // In clear, so that the cut can fall right after each command.
+        Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), corte.servidor.serverPort(), [](Ambiente &a, bool) {
+            a.rediscaMs = 20;
+            a.privado = false;
+        });
         tornaServidor(p.s);
         const QString ok = QStringLiteral("Conectado... Ok!");
         const auto conecta = [&] {
