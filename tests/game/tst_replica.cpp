@@ -9,6 +9,24 @@
 #include <QTcpServer>
 
 namespace {
+// The scripted hand, cut by the server when `servidorCorta`: the leader
+// raises, the ladder climbs to Doze, then the server takes two tricks.
+bool maoDaEscada(Partida &p, bool servidorCorta)
+{
+    p.respostas = QStringLiteral("MMMV");
+    EspiaPrincipal{*p.s}.corteLocal() = servidorCorta;
+    p.sorteio->proximaMao({"3copas", "4copas", "3espada", "4espada", "Kouro", "2ouro", "Qzap"});
+    if (!p.novaMao({}))
+        return false;
+    TfrmPrincipal *f = p.vez();
+    if (!f)
+        return false;
+    f->btnTruco->click();
+    if (!p.aguarda([&] { return p.vez() != nullptr; }))
+        return false;
+    return p.vaza(1, 1, 1) && p.vaza(2, 2, 2) && p.fim();
+}
+
 QStringList vazas(TfrmPrincipal *f)
 {
     return {f->lblRodada1->text(), f->lblRodada2->text(), f->lblRodada3->text(), f->lblResultado->text()};
@@ -229,22 +247,7 @@ private slots:
             espera([&] { return (p.s->SB->texto(0) == ok && p.c->SB->texto(0) == ok) || corte.comandos == apos; });
             return !p.caiu();
         };
-        // The scripted hand, cut by `corteLocal`'s side: the leader raises,
-        // the ladder climbs to Doze, then the server takes two tricks.
-        const auto joga = [&](bool servidorCorta) {
-            p.respostas = QStringLiteral("MMMV");
-            EspiaPrincipal{*p.s}.corteLocal() = servidorCorta;
-            p.sorteio->proximaMao({"3copas", "4copas", "3espada", "4espada", "Kouro", "2ouro", "Qzap"});
-            if (!p.novaMao({}))
-                return false;
-            TfrmPrincipal *f = p.vez();
-            if (!f)
-                return false;
-            f->btnTruco->click();
-            if (!p.aguarda([&] { return p.vez() != nullptr; }))
-                return false;
-            return p.vaza(1, 1, 1) && p.vaza(2, 2, 2) && p.fim();
-        };
+        const auto joga = [&](bool servidorCorta) { return maoDaEscada(p, servidorCorta); };
 
         int pontos = 0;
         for (bool servidorCorta : {false, true}) {
@@ -324,20 +327,7 @@ private slots:
                 return p.s->SB->texto(0) == ok && p.c->SB->texto(0) == ok && !EspiaPrincipal{*p.c}.idPartida().isEmpty();
             });
         };
-        const auto joga = [&](bool servidorCorta) {
-            p.respostas = QStringLiteral("MMMV");
-            EspiaPrincipal{*p.s}.corteLocal() = servidorCorta;
-            p.sorteio->proximaMao({"3copas", "4copas", "3espada", "4espada", "Kouro", "2ouro", "Qzap"});
-            if (!p.novaMao({}))
-                return false;
-            TfrmPrincipal *f = p.vez();
-            if (!f)
-                return false;
-            f->btnTruco->click();
-            if (!p.aguarda([&] { return p.vez() != nullptr; }))
-                return false;
-            return p.vaza(1, 1, 1) && p.vaza(2, 2, 2) && p.fim();
-        };
+        const auto joga = [&](bool servidorCorta) { return maoDaEscada(p, servidorCorta); };
         const auto mesa = [&](TfrmPrincipal *f) {
             QStringList l = vazas(f);
             l << f->lblPontos1->text() << f->lblPontos2->text() << f->SB->texto(0);
