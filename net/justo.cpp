@@ -1,7 +1,5 @@
 #include "net/justo.h"
 
-#include "game/cartas.h"
-
 #include <QHash>
 #include <algorithm>
 #include <cstring>
@@ -272,7 +270,12 @@ TBaralhoJusto::~TBaralhoJusto() = default;
 
 QString TBaralhoJusto::nome(int carta)
 {
-    return cartas::nomeCarta(carta + 1);
+    // The deck's order as the wire names it: rank by rank, four suits each.
+    static const char Ranks[] = "A234567QJK";
+    static const char *const Naipes[] = {"zap", "copas", "espada", "ouro"};
+    if (carta < 0 || carta >= N)
+        return {};
+    return QLatin1Char(Ranks[carta / 4]) + QLatin1String(Naipes[carta % 4]);
 }
 
 bool TBaralhoJusto::ehComando(const QString &comando)

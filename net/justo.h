@@ -77,7 +77,7 @@ public:
     // Seam: every command this copy makes passes through it on its way out.
     void defineAdulteracao(std::function<QString(const QString &)> f) { FAdultera = std::move(f); }
 
-    // Card name of an index 0..39 of the deck.
+    // Card name of an index 0..39 of the deck (the game's cards 1..40).
     static QString nome(int carta);
 
     struct Mao;

@@ -5,7 +5,8 @@
 // match commands it sends from its own announcement on and keeps them; a
 // rejoin tells how many arrived, and each side sends again what the other
 // missed. When both name "privado", each sends its key ("Privado;chave;")
-// and the connection seals everything after it. A peer that never announces is never sent anything else of this.
+// and the connection seals everything after it; "justo" deals the cards
+// by the fair deal. A peer that never announces is never sent anything else of this.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -37,6 +38,8 @@ public:
     void defineOferece(bool oferece) { FOferece = oferece; }
     // Seam: a copy of ours without the private line.
     void defineOferecePrivado(bool oferece) { FOferecePrivado = oferece; }
+    // Seam: a copy of ours without the fair deal.
+    void defineOfereceJusto(bool oferece) { FOfereceJusto = oferece; }
     void definePrazo(int ms) { FPrazoMs = ms; }
     void defineRediscagem(int primeiraMs, int maximaMs);
 
@@ -46,6 +49,12 @@ public:
     bool temPartida() const { return !FId.isEmpty(); }
     bool peerRetoma() const { return FPeerRetoma; }
     bool peerAnunciou() const { return FPeerAnunciou; }
+    // Both named "justo": the cards are dealt by the fair deal ("Justo;", net/justo.h).
+    bool justo() const { return FOferece && FOfereceJusto && FPeerJusto; }
+    // ... and the server has read our announcement, so it must deal by it:
+    // a client sees that by the match's id ("Retoma;partida;"), which the
+    // server sends once it has. Before that, its deal may still be the plain one.
+    bool exigeJusto() const { return justo() && FPeerSabeJusto; }
     QString id() const { return FId; }
     int restanteSegundos() const;
     // Client: the pause before the next attempt to get back.
@@ -99,6 +108,7 @@ private:
     TConexao &FConexao;
     bool FOferece = true;
     bool FOferecePrivado = true;
+    bool FOfereceJusto = true;
     bool FVoltaPendente = false;   // client: the seat is asked for once the line is private
     int FPrazoMs = PrazoPadraoMs;
     int FRediscaPrimeiraMs = 1000, FRediscaMaximaMs = 10000, FRediscaMs = 1000;
@@ -108,6 +118,8 @@ private:
     bool FAnunciou = false;        // ours went out
     bool FPeerAnunciou = false;
     bool FPeerRetoma = false;
+    bool FPeerJusto = false;
+    bool FPeerSabeJusto = false;
     bool FPediu = false;           // a seat was asked for
     int FContadosConexao = 0;      // match commands received on this connection
 

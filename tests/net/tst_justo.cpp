@@ -126,6 +126,12 @@ private slots:
         QVERIFY(p.encerra());
     }
 
+    void nomesDoJogo()
+    {
+        for (int i = 0; i < TBaralhoJusto::Cartas; ++i)
+            QCOMPARE(TBaralhoJusto::nome(i), cartas::nomeCarta(i + 1));
+    }
+
     void embaralhamentoUniforme()
     {
         for (int i = 0; i < 1000; ++i) {

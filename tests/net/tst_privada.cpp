@@ -231,7 +231,11 @@ private slots:
     {
         QFETCH(bool, servidorSem);
         Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), 0,
-                  [&](Ambiente &a, bool servidor) { a.privado = servidor != servidorSem; });
+                  [&](Ambiente &a, bool servidor) {
+                      a.privado = servidor != servidorSem;
+                      // The cards in clear show that the match goes on without the line.
+                      a.justo = false;
+                  });
         Ponte ponte;
         QVERIFY(conectaPelaPonte(p, ponte));
         QVERIFY(p.novaMao(Roteiro));
