@@ -1,4 +1,4 @@
-// ./bench_justo: what the fair deal costs each copy. One hand: the deck
+// ./bench_justo: what the fair deal costs each copy (a row of bench_tabela). One hand: the deck
 // masked and shuffled by both, the keys swapped for one a position, both
 // hands opened, three cards each played face up, and every key of the hand
 // given and checked at its end; the CPU time of each copy against 20 ms.
@@ -65,6 +65,9 @@ int main()
     }
     for (auto *v : {&servidor, &cliente})
         std::sort(v->begin(), v->end());
+    // For bench_tabela: one figure a line.
+    std::printf("justo_servidor_p50_ms %.3f\njusto_servidor_p99_ms %.3f\njusto_cliente_p50_ms %.3f\njusto_cliente_p99_ms %.3f\n",
+                servidor[Maos / 2], servidor[Maos * 99 / 100], cliente[Maos / 2], cliente[Maos * 99 / 100]);
     std::printf("%-44s %10s %10s %10s\n", "", "mediana", "p99", "meta");
     std::printf("%-44s %7.2f ms %7.2f ms %10s\n", "uma mão, CPU do servidor", servidor[Maos / 2],
                 servidor[Maos * 99 / 100], "20 ms");
