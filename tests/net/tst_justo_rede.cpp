@@ -1,7 +1,10 @@
 // The fair deal between two boards: no card crosses the wire before it is
 // played, and a copy that cheats (through the deal's own seam, or a relay
 // that changes its commands in clear) ends the match with what was wrong.
+#include "apoio/espia.h"
 #include "apoio/partida.h"
+
+#include <QProcess>
 
 #include <QRegularExpression>
 
@@ -239,6 +242,52 @@ private slots:
         QVERIFY(espera([&] { return fim.contains(honesto->SB->texto(0)); }));
         QTest::qWait(50);
         QVERIFY(fim.contains(honesto->SB->texto(0)));
+    }
+
+    // truco-robo from the command line against the board, over the private
+    // line and the fair deal: hands deal, play and score as usual.
+    void roboDaLinha()
+    {
+        FechaCaixas caixas;
+        PastaTeste pasta;
+        Programa prog(pasta.ambiente());
+        TfrmPrincipal *s = prog.frmPrincipal;
+        s->show();
+        s->FormActivate();
+        tornaServidor(s);
+        s->btnConectar->click();
+        QVERIFY(s->Servidor->isListening());
+        QProcess robo;
+        robo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        robo.start(QStringLiteral(ROBO_PORTA), {QString::number(s->Servidor->serverPort()), QStringLiteral("127.0.0.1"),
+                                                QStringLiteral("--espera"), QStringLiteral("0"), QStringLiteral("--semente"),
+                                                QStringLiteral("7")});
+        QVERIFY(robo.waitForStarted(5000));
+        QVERIFY(espera([&] { return s->windowTitle().contains(QStringLiteral("Partida protegida")); }, 5000));
+        int maos = 0, justas = 0;
+        // A person at the board, also inside the cut dialog's own loop.
+        QTimer pessoa;
+        connect(&pessoa, &QTimer::timeout, this, [&] { jogaComoPessoa(prog); });
+        pessoa.start(1);
+        QVERIFY(espera(
+            [&] {
+                if (!s->btnNovoJogo->isEnabled())
+                    return false;
+                if (maos == 3)
+                    return true;
+                ++maos;
+                QTest::mouseClick(s->btnNovoJogo, Qt::LeftButton);
+                justas += EspiaPrincipal{*s}.maoJusta();
+                return false;
+            },
+            30000));
+        pessoa.stop();
+        QCOMPARE(justas, 3);
+        QVERIFY2(caixas.textos.isEmpty(), qPrintable(caixas.textos.join(QLatin1Char('|'))));
+        QCOMPARE(s->SB->texto(0), QStringLiteral("Conectado... Ok!"));
+        QVERIFY(s->lblPontos1->text() != QLatin1String("00") || s->lblPontos2->text() != QLatin1String("00"));
+        s->btnDesconectar->click();
+        QVERIFY(robo.waitForFinished(5000));
     }
 };
 
