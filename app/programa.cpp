@@ -1,6 +1,7 @@
 #include "app/programa.h"
 
 #include "app/controles.h"
+#include "app/fontesdosistema.h"
 #include "app/frmprincipal.h"
 #include "app/frmsplash.h"
 #include "app/tela.h"
@@ -68,7 +69,9 @@ int rodaPrograma(int argc, char *argv[], const QString &pasta, const std::functi
         return 1;
     }
     preparaTela();
+    auto fontes = std::make_unique<AntecipaFontes>();
     QApplication app(argc, argv);
+    fontes.reset();
     tela.reset();
     app.setWindowIcon(QIcon(imagens::carrega(QStringLiteral("bandeira"))));
     // The program ends with its main window, never with a dialog.
