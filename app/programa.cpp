@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QProgressBar>
-#include <cstdio>
 #include <memory>
 
 Programa::Programa(const Ambiente &ambiente)
@@ -63,11 +62,7 @@ Programa::~Programa() = default;
 
 int rodaPrograma(int argc, char *argv[], const QString &pasta, const std::function<void(Programa &)> &criado)
 {
-    auto tela = std::make_unique<ChecagemTela>(argc, argv);
-    if (!tela->problema().isEmpty()) {
-        std::fprintf(stderr, "%s\n", (QStringLiteral("Não foi possível abrir a tela: ") + tela->problema()).toLocal8Bit().constData());
-        return 1;
-    }
+    auto tela = std::make_unique<GuardaTela>(argc, argv);
     preparaTela();
     auto fontes = std::make_unique<AntecipaFontes>();
     QApplication app(argc, argv);
