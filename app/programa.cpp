@@ -1,6 +1,7 @@
 #include "app/programa.h"
 
 #include "app/controles.h"
+#include "app/estilo.h"
 #include "app/fontesdosistema.h"
 #include "app/frmprincipal.h"
 #include "app/frmsplash.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QProgressBar>
+#include <QStyleFactory>
 #include <memory>
 
 Programa::Programa(const Ambiente &ambiente)
@@ -68,6 +70,7 @@ int rodaPrograma(int argc, char *argv[], const QString &pasta, const std::functi
     QApplication app(argc, argv);
     fontes.reset();
     tela.reset();
+    app.setStyle(new EstiloTruco(QStyleFactory::create(QApplication::style()->name())));
     app.setWindowIcon(QIcon(imagens::carrega(QStringLiteral("bandeira"))));
     // The program ends with its main window, never with a dialog.
     app.setQuitOnLastWindowClosed(false);
