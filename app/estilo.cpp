@@ -1,30 +1,20 @@
 #include "app/estilo.h"
 
-#include <QDirIterator>
 #include <QImageReader>
-#include <QMap>
 #include <QGuiApplication>
 #include <QWidget>
 
 namespace {
-// Qt's own pictures of the arrows, smallest first; null when this Qt has none.
-QIcon setasDoQt(const QString &prefixo)
+// Qt's own pictures of the arrows, by their names in Qt's resources (listing
+// that folder costs more than reading them); null when this Qt has none.
+QIcon setasDoQt(const char *prefixo, std::initializer_list<int> tamanhos)
 {
-    static const QString pasta = QStringLiteral(":/qt-project.org/styles/commonstyle/images/");
-    QMap<int, QString> arquivos;
-    for (QDirIterator i(pasta, QDir::Files); i.hasNext();) {
-        const QString arquivo = i.next();
-        const QString nome = arquivo.mid(pasta.size());
-        if (!nome.startsWith(prefixo) || !nome.endsWith(QLatin1String(".png")))
-            continue;
-        bool numero = false;
-        const int tamanho = nome.mid(prefixo.size()).chopped(4).toInt(&numero);
-        if (numero)
-            arquivos.insert(tamanho, arquivo);
-    }
     QIcon icone;
-    for (const QString &arquivo : std::as_const(arquivos)) {
-        QImageReader leitor(arquivo, "png");
+    for (int tamanho : tamanhos) {
+        QImageReader leitor(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1%2.png")
+                                .arg(QLatin1String(prefixo))
+                                .arg(tamanho),
+                            "png");
         leitor.setAutoDetectImageFormat(false);
         const QImage imagem = leitor.read();
         if (!imagem.isNull())
@@ -42,8 +32,8 @@ QIcon EstiloTruco::standardIcon(StandardPixmap qual, const QStyleOption *opcao, 
     const bool direitaParaEsquerda =
         (widget ? widget->layoutDirection() : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
     if ((qual == SP_ToolBarHorizontalExtensionButton && !direitaParaEsquerda) || qual == SP_ToolBarVerticalExtensionButton) {
-        const QIcon icone = setasDoQt(qual == SP_ToolBarVerticalExtensionButton ? QStringLiteral("toolbar-ext-v-")
-                                                                                : QStringLiteral("toolbar-ext-h-"));
+        const QIcon icone = qual == SP_ToolBarVerticalExtensionButton ? setasDoQt("toolbar-ext-v-", {5, 10, 20})
+                                                                      : setasDoQt("toolbar-ext-h-", {8, 16, 32});
         if (!icone.isNull())
             return icone;
     }
