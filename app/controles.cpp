@@ -219,7 +219,8 @@ void TCadeado::mostra(Forma forma, const QString &legenda, const QString &nome, 
     setText(legenda);
     setAccessibleName(nome);
     setAccessibleDescription(descricao);
-    setToolTip(descricao);
+    // A sentence a line: a tooltip does not wrap by itself.
+    setToolTip(QString(descricao).replace(QStringLiteral(". "), QStringLiteral(".\n")));
     setVisible(!legenda.isEmpty());
     update();
 }
