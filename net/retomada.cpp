@@ -177,6 +177,7 @@ void TRetomada::recebeAnuncio(bool servidor, const QString &carga)
         pedeVolta();
     if (servidor && FPeerRetoma && FEstado == Estado::Livre)
         novaPartida();
+    emit anuncioDoPeer();
 }
 
 bool TRetomada::recebe(bool servidor, const QString &comando)
