@@ -141,6 +141,26 @@ void conversa(TfrmPrincipal *f, const QString &texto)
     QTest::keyClick(f->txtChat, Qt::Key_Return);
 }
 
+// One board of its own, shown and set up.
+struct Mesa
+{
+    FechaCaixas caixas;
+    PastaTeste pasta;
+    std::unique_ptr<Programa> prog;
+    TfrmPrincipal *f = nullptr;
+
+    explicit Mesa(const std::function<void(Ambiente &)> &ajusta = {})
+    {
+        Ambiente a = pasta.ambiente();
+        if (ajusta)
+            ajusta(a);
+        prog = std::make_unique<Programa>(a);
+        f = prog->frmPrincipal;
+        f->show();
+        f->FormActivate();
+    }
+};
+
 // What the mark tells: "protegida", "original", "sem linha", or nothing.
 QString marca(TfrmPrincipal *f)
 {
@@ -286,12 +306,8 @@ private slots:
     // no need to wait to say so.
     void originalSemEsperar()
     {
-        FechaCaixas caixas;
-        PastaTeste pasta;
-        Programa prog(pasta.ambiente());
-        TfrmPrincipal *f = prog.frmPrincipal;
-        f->show();
-        f->FormActivate();
+        Mesa mesa;
+        TfrmPrincipal *f = mesa.f;
         EspiaPrincipal{*f}.retomada().definePrazoAnuncio(60 * 1000);
         QTcpSocket peer;
         QVERIFY(peerIdentificado(f, peer));
@@ -309,14 +325,9 @@ private slots:
     // ways and a whole match is played to its end over it.
     void partidaContraRobo()
     {
-        FechaCaixas caixas;
-        PastaTeste pasta;
-        Ambiente a = pasta.ambiente();
-        a.sorteio = std::make_shared<robo::SorteioSemente>(3);   // the same deals every run
-        Programa prog(a);
-        TfrmPrincipal *s = prog.frmPrincipal;
-        s->show();
-        s->FormActivate();
+        // The same deals every run.
+        Mesa mesa([](Ambiente &a) { a.sorteio = std::make_shared<robo::SorteioSemente>(3); });
+        TfrmPrincipal *s = mesa.f;
         tornaServidor(s);
         s->btnConectar->click();
         Ponte ponte;
@@ -334,16 +345,16 @@ private slots:
                    >= regras::PontosPartida;
         };
         // The dialogs a hand opens are answered by the timer, inside their own loops.
-        QTimer mesa;
-        mesa.setInterval(2);
-        connect(&mesa, &QTimer::timeout, this, [&] { jogaComoPessoa(prog); });
-        mesa.start();
+        QTimer pessoa;
+        pessoa.setInterval(2);
+        connect(&pessoa, &QTimer::timeout, this, [&] { jogaComoPessoa(*mesa.prog); });
+        pessoa.start();
         QVERIFY(espera([&] {
             if (!acabou() && s->btnNovoJogo->isEnabled())
                 s->btnNovoJogo->click();
             return acabou() && r.partidasJogadas() == 1;
         }, 60 * 1000));
-        mesa.stop();
+        pessoa.stop();
         QCOMPARE(s->lblPontos1->text(), regras::placar(r.placar()[1]));
         QCOMPARE(s->lblPontos2->text(), regras::placar(r.placar()[0]));
         QVERIFY(r.maos() >= 4);   // the board never raises: at most 3 points a hand
@@ -352,7 +363,7 @@ private slots:
         QCOMPARE(marca(s), QStringLiteral("protegida"));
         s->btnDesconectar->click();
         QVERIFY(marca(s).isEmpty());
-        QVERIFY(caixas.textos.isEmpty());
+        QVERIFY(mesa.caixas.textos.isEmpty());
     }
 
     // A raw peer that names the line and sends a key that cannot be used.
@@ -366,17 +377,13 @@ private slots:
     void chaveInvalida()
     {
         QFETCH(QByteArray, chave);
-        FechaCaixas caixas;
-        PastaTeste pasta;
-        Programa prog(pasta.ambiente());
-        TfrmPrincipal *f = prog.frmPrincipal;
-        f->show();
-        f->FormActivate();
+        Mesa mesa;
+        TfrmPrincipal *f = mesa.f;
         QTcpSocket peer;
         QVERIFY(peerIdentificado(f, peer));
         peer.write(QByteArray("Extensoes;retoma,privado\xFF") + "Privado;chave;" + chave + "\xFF");
         QVERIFY(espera([&] {
-            return caixas.textos.contains(QStringLiteral("O adversário enviou uma chave inválida para a linha privada."));
+            return mesa.caixas.textos.contains(QStringLiteral("O adversário enviou uma chave inválida para a linha privada."));
         }));
         QVERIFY(espera([&] { return f->SB->texto(0) == QStringLiteral("Aguardando Conexão..."); }));
         QCOMPARE(f->windowTitle(), TfrmPrincipal::Titulo);
@@ -385,12 +392,8 @@ private slots:
     // The robot of the menu speaks it too.
     void robo()
     {
-        FechaCaixas caixas;
-        PastaTeste pasta;
-        Programa prog(pasta.ambiente());
-        TfrmPrincipal *s = prog.frmPrincipal;
-        s->show();
-        s->FormActivate();
+        Mesa mesa;
+        TfrmPrincipal *s = mesa.f;
         s->Computador1->trigger();
         QVERIFY(espera([&] { return s->lblJogador2->text() == QStringLiteral("Computador"); }, 5000));
         QVERIFY(espera([&] { return !codigo(s).isEmpty(); }));
