@@ -62,8 +62,8 @@ void TfrmPrincipal::mostraProtecao()
             estado = Protecao::SemLinha;
         // Otherwise the keys are still on their way.
     }
-    setWindowTitle(estado == Protecao::Protegida ? Titulo + QStringLiteral(" — Partida protegida · código ") + codigo
-                                                 : Titulo);
+    const bool protegida = estado == Protecao::Protegida;
+    setWindowTitle(protegida ? Titulo + QStringLiteral(" — Partida protegida · código ") + codigo : Titulo);
     const QString antes = lblProtecao->accessibleDescription();
     switch (estado) {
     case Protecao::Nenhuma:

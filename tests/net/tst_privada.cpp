@@ -173,7 +173,8 @@ QString marca(TfrmPrincipal *f)
         return {};
     if (m->accessibleDescription().contains(QStringLiteral("protocolo original")))
         return QStringLiteral("original");
-    return m->accessibleDescription().contains(QStringLiteral("linha privada")) ? QStringLiteral("sem linha") : QString();
+    const bool semLinha = m->accessibleDescription().contains(QStringLiteral("linha privada"));
+    return semLinha ? QStringLiteral("sem linha") : QString();
 }
 
 // What the screen reader said of the protection.
@@ -300,6 +301,28 @@ private slots:
         QVERIFY(espera([&] { return marca(p.s).isEmpty() && !p.s->lblProtecao->isVisible(); }));
         QVERIFY(!p.c->lblProtecao->isVisible());
         QCOMPARE(p.s->windowTitle(), TfrmPrincipal::Titulo);
+    }
+
+    // A drop: the mark goes while the seat is kept, and comes back with the
+    // rejoin's new code.
+    void marcaNaRetomada()
+    {
+        Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), 0, [](Ambiente &a, bool) { a.rediscaMs = 30; });
+        QVERIFY(p.conecta());
+        QVERIFY(espera([&] {
+            return marca(p.s) == QStringLiteral("protegida") && !EspiaPrincipal{*p.c}.idPartida().isEmpty();
+        }));
+        const QString antes = codigo(p.s);
+        QVERIFY(p.novaMao(Roteiro));
+        p.c->Client->abort();
+        QVERIFY(espera([&] { return p.s->SB->texto(0).startsWith(QStringLiteral("Conexão perdida.")); }));
+        QVERIFY(!p.s->lblProtecao->isVisible());
+        QVERIFY(espera([&] {
+            return !p.caiu() && marca(p.s) == QStringLiteral("protegida") && marca(p.c) == QStringLiteral("protegida");
+        }, 5000));
+        QCOMPARE(p.s->lblProtecao->text(), p.c->lblProtecao->text());
+        QCOMPARE(codigo(p.s), codigo(p.c));
+        QVERIFY(codigo(p.s) != antes);
     }
 
     // A peer that plays before any announcement speaks the original protocol:
