@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 #include <QWindow>
 
@@ -200,6 +201,60 @@ void TPanel::paintEvent(QPaintEvent *)
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(r, Qt::AlignCenter, FTitulo);
     }
+}
+
+TCadeado::TCadeado(QWidget *pai, const QString &nome, const QRect &geometria, const QString &descricao)
+    : QLabel(pai), FDescricao(descricao)
+{
+    setObjectName(nome);
+    setAccessibleName(descricao);
+    setGeometry(geometria);
+    setTextFormat(Qt::PlainText);
+    hide();
+}
+
+void TCadeado::mostra(Forma forma, const QString &legenda, const QString &nome, const QString &descricao)
+{
+    FForma = forma;
+    setText(legenda);
+    setAccessibleName(nome);
+    setAccessibleDescription(descricao);
+    // A sentence a line: a tooltip does not wrap by itself.
+    setToolTip(QString(descricao).replace(QStringLiteral(". "), QStringLiteral(".\n")));
+    setVisible(!legenda.isEmpty());
+    update();
+}
+
+void TCadeado::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(192, 192, 192));
+    const QRect dentro = desenhaChanfro(p, rect(), Chanfro::Elevado);
+
+    // The padlock on a 16 x 16 grid; open, its shackle is lifted out of the body on one side.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(dentro.left() + 3, dentro.top() + (dentro.height() - 16) / 2);
+    QPainterPath argola;
+    const qreal dx = FForma == Forma::Aberto ? 5 : 0, dy = FForma == Forma::Aberto ? -2 : 0;
+    argola.moveTo(3.5 + dx, 9 + dy + (FForma == Forma::Aberto ? 2 : 0));
+    argola.lineTo(3.5 + dx, 5.5 + dy);
+    argola.arcTo(QRectF(3.5 + dx, 2.5 + dy, 6, 6), 180, -180);
+    argola.lineTo(9.5 + dx, FForma == Forma::Aberto ? 6.5 + dy : 9);
+    p.setPen(QPen(QColor(72, 72, 72), 2, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(argola);
+    p.setPen(QPen(QColor(112, 72, 0), 1));
+    p.setBrush(QColor(232, 184, 32));
+    p.drawRoundedRect(QRectF(1.5, 8.5, 10, 7), 1.5, 1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(80, 48, 0));
+    p.drawEllipse(QPointF(6.5, 11.2), 1.3, 1.3);
+    p.drawRect(QRectF(6, 11.5, 1, 2.5));
+    p.restore();
+
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(dentro.adjusted(22, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 TBevel::TBevel(QWidget *pai, const QString &nome, const QRect &geometria) : QWidget(pai)

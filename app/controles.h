@@ -104,6 +104,29 @@ void pintaLabel(QLabel *label, const QColor &texto, const QColor &fundo = QColor
 // the state too, since they cannot see the colour.
 void marcaLabel(QLabel *label, bool marcado);
 
+// The mark of what protects the connection: a padlock drawn in code, closed
+// or open, and a short caption beside it; hidden while it has none.
+class TCadeado : public QLabel
+{
+    Q_OBJECT
+public:
+    enum class Forma { Fechado, Aberto };
+
+    // `descricao` names it while hidden.
+    TCadeado(QWidget *pai, const QString &nome, const QRect &geometria, const QString &descricao);
+    // The tooltip and the readers' description say the rest.
+    void mostra(Forma forma, const QString &legenda, const QString &nome, const QString &descricao);
+    void esconde() { mostra(FForma, {}, FDescricao, {}); }
+    Forma forma() const { return FForma; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString FDescricao;
+    Forma FForma = Forma::Fechado;
+};
+
 // Vertical up-down arrows: a position in a range, no wrap-around. Click is
 // emitted only when a press changed the position.
 class TUpDown : public QWidget

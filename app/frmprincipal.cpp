@@ -332,6 +332,8 @@ void TfrmPrincipal::criaLadoAdversario()
     Label8 = Panel4->findChild<QLabel *>(QStringLiteral("Label8"));
 
     Chat2 = criaMemo(AreaCliente, QStringLiteral("Chat2"), {567, 51, 217, 127}, QStringLiteral("Mensagens do adversário"));
+    lblProtecao = new TCadeado(AreaCliente, QStringLiteral("lblProtecao"), {567, 182, 217, 18},
+                               QStringLiteral("Proteção da partida"));
 }
 
 void TfrmPrincipal::criaLadoProprio()

@@ -36,6 +36,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class TBevel;
+class TCadeado;
 class TFileListBox;
 class TImage;
 class TLocutor;
@@ -174,6 +175,7 @@ public:
     TImage *Cara2;
     QLabel *lblJogador2, *Label8, *lblPontos2;
     QPlainTextEdit *Chat2;
+    TCadeado *lblProtecao;   // what protects the connection, under the opponent's chat
     QLabel *Label2;
     TImage *suaCarta1, *suaCarta2, *suaCarta3;
     QPushButton *btnTruco, *btnCorrer, *btnEncobre;
@@ -294,8 +296,9 @@ private:
     // A dropped match kept for the peer (net/).
     void ligaRetomada();
     void mostraEspera();
-    // The private line: its mark and code in the title, or the match ended over a forged message.
-    void mostraLinhaPrivada(const QString &codigo);
+    // What protects this connection, from its state: the mark on the board and in the title.
+    void mostraProtecao();
+    // The match ended over a forged message.
     void linhaViolada(const QString &mensagem);
     void retomou();
     void recusaConexao();

@@ -36,17 +36,33 @@ TfrmSplash::TfrmSplash()
 
 // The bar is told only when its filled part grows by a pixel, and at the end:
 // every value it takes costs a signal, an accessibility event and a style query,
-// and start-up takes thousands of small steps.
+// and start-up takes thousands of small steps. The position where the next
+// pixel begins is kept, so that a step short of it costs nothing more.
 void TfrmSplash::passo(int quantidade)
 {
     const int maximo = PB->maximum();
     FPosicao = int(std::min(qint64(FPosicao) + quantidade, qint64(maximo)));
+    if (FPosicao < FAviso && maximo == FMaximoDoAviso)
+        return;
     if (FPosicao == maximo || larguraCheia(FPosicao) != larguraCheia(PB->value()))
         PB->setValue(FPosicao);
+    FMaximoDoAviso = maximo;
+    FAviso = proximoPixel();
 }
 
 int TfrmSplash::larguraCheia(int posicao) const
 {
     const qint64 total = qint64(PB->maximum()) - PB->minimum();
     return total > 0 ? int((qint64(posicao) - PB->minimum()) * PB->width() / total) : 0;
+}
+
+// The first position past the bar's value that fills one more pixel, or the
+// maximum.
+int TfrmSplash::proximoPixel() const
+{
+    const qint64 minimo = PB->minimum(), total = qint64(PB->maximum()) - minimo, largura = PB->width();
+    if (total <= 0 || largura <= 0)
+        return PB->maximum();
+    const qint64 pixel = larguraCheia(PB->value()) + 1;
+    return int(std::min(minimo + (pixel * total + largura - 1) / largura, qint64(PB->maximum())));
 }

@@ -22,6 +22,9 @@ public:
 
 private:
     int larguraCheia(int posicao) const;
+    int proximoPixel() const;
 
     int FPosicao = 0;
+    int FAviso = 0;
+    int FMaximoDoAviso = -1;
 };

@@ -1,6 +1,8 @@
 #include "app/programa.h"
 
 #include "app/controles.h"
+#include "app/estilo.h"
+#include "app/fontesdosistema.h"
 #include "app/frmprincipal.h"
 #include "app/frmsplash.h"
 #include "app/tela.h"
@@ -14,7 +16,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QProgressBar>
-#include <cstdio>
+#include <QStyleFactory>
 #include <memory>
 
 Programa::Programa(const Ambiente &ambiente)
@@ -62,14 +64,13 @@ Programa::~Programa() = default;
 
 int rodaPrograma(int argc, char *argv[], const QString &pasta, const std::function<void(Programa &)> &criado)
 {
-    auto tela = std::make_unique<ChecagemTela>(argc, argv);
-    if (!tela->problema().isEmpty()) {
-        std::fprintf(stderr, "%s\n", (QStringLiteral("Não foi possível abrir a tela: ") + tela->problema()).toLocal8Bit().constData());
-        return 1;
-    }
+    auto tela = std::make_unique<GuardaTela>(argc, argv);
     preparaTela();
+    auto fontes = std::make_unique<AntecipaFontes>();
     QApplication app(argc, argv);
+    fontes.reset();
     tela.reset();
+    app.setStyle(new EstiloTruco(QStyleFactory::create(QApplication::style()->name())));
     app.setWindowIcon(QIcon(imagens::carrega(QStringLiteral("bandeira"))));
     // The program ends with its main window, never with a dialog.
     app.setQuitOnLastWindowClosed(false);

@@ -1,7 +1,12 @@
 #include "app/tela.h"
 
 #include <QFileInfo>
-#include <QLibrary>
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 QString plataformaPedida(int argc, char **argv)
@@ -23,42 +28,89 @@ bool waylandPresente()
     return QFileInfo::exists(caminho);
 }
 
-// Opens an X connection through the library Qt's own xcb plugin loads, so
-// that the program links nothing more. The connection is handed back open.
-QString problemaDoX(void *&conexao, void (*&desconecta)(void *))
+// A message of the toolkit kept for later; the context's texts are Qt's own
+// constants.
+struct Mensagem
 {
-    const QByteArray tela = qgetenv("DISPLAY");
-    if (tela.isEmpty())
-        return QStringLiteral("nenhuma área de trabalho gráfica encontrada (a variável DISPLAY está vazia)");
-    QLibrary xcb(QStringLiteral("xcb"), 1);
-    using Conecta = void *(*)(const char *, int *);
-    using Erro = int (*)(void *);
-    auto conecta = reinterpret_cast<Conecta>(xcb.resolve("xcb_connect"));
-    auto erro = reinterpret_cast<Erro>(xcb.resolve("xcb_connection_has_error"));
-    desconecta = reinterpret_cast<void (*)(void *)>(xcb.resolve("xcb_disconnect"));
-    if (!conecta || !erro || !desconecta)
-        return {};   // Qt reports it in its own words
-    conexao = conecta(tela.constData(), nullptr);
-    if (erro(conexao) != 0)
-        return QStringLiteral("a conexão com o servidor gráfico \"%1\" falhou").arg(QString::fromLocal8Bit(tela));
-    return {};
+    QtMsgType tipo;
+    const char *arquivo, *funcao, *categoria;
+    int linha;
+    QString texto;
+};
+
+// The display is found unreachable only when the toolkit fails: checking it
+// beforehand cost a connection of its own at every start.
+struct Guarda
+{
+    QMutex trava;
+    bool ativa = false;
+    QtMessageHandler anterior = nullptr;
+    QList<Mensagem> guardadas;
+    QString pedida;
+
+    // Empty when the failure is not one of a display we can name.
+    QString motivo() const
+    {
+        if (pedida.startsWith(QLatin1String("wayland")))
+            return waylandPresente() ? QString() : QStringLiteral("nenhuma sessão Wayland encontrada");
+        if (!pedida.isEmpty() && !pedida.startsWith(QLatin1String("xcb")))
+            return {};
+        const QByteArray tela = qgetenv("DISPLAY");
+        if (tela.isEmpty())
+            return QStringLiteral("nenhuma área de trabalho gráfica encontrada (a variável DISPLAY está vazia)");
+        for (const Mensagem &m : guardadas)
+            if (m.texto.contains(QLatin1String("could not connect to display")))
+                return QStringLiteral("a conexão com o servidor gráfico \"%1\" falhou").arg(QString::fromLocal8Bit(tela));
+        return {};
+    }
+
+    void repassa()
+    {
+        for (const Mensagem &m : std::as_const(guardadas))
+            anterior(m.tipo, QMessageLogContext(m.arquivo, m.linha, m.funcao, m.categoria), m.texto);
+        guardadas.clear();
+    }
+};
+
+// Never destroyed: another thread may still be inside recebe when it is put away.
+Guarda *const guarda = new Guarda;
+
+void recebe(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
+{
+    QMutexLocker trava(&guarda->trava);
+    if (!guarda->ativa) {
+        guarda->anterior(tipo, contexto, texto);
+        return;
+    }
+    guarda->guardadas.append({tipo, contexto.file, contexto.function, contexto.category, contexto.line, texto});
+    if (tipo != QtFatalMsg)
+        return;
+    const QString motivo = guarda->motivo();
+    if (motivo.isEmpty()) {
+        // Not ours to explain: the toolkit's words, and its abort.
+        guarda->repassa();
+        return;
+    }
+    std::fprintf(stderr, "%s\n", (QStringLiteral("Não foi possível abrir a tela: ") + motivo).toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 } // namespace
 
-ChecagemTela::ChecagemTela(int argc, char **argv)
+GuardaTela::GuardaTela(int argc, char **argv)
 {
-    const QString pedida = plataformaPedida(argc, argv);
-    if (pedida.startsWith(QLatin1String("wayland")))
-        FProblema = waylandPresente() ? QString() : QStringLiteral("nenhuma sessão Wayland encontrada");
-    else if ((pedida.isEmpty() && !waylandPresente()) || pedida.startsWith(QLatin1String("xcb")))
-        FProblema = problemaDoX(FConexao, FDesconecta);
+    QMutexLocker trava(&guarda->trava);
+    guarda->pedida = plataformaPedida(argc, argv);
+    guarda->ativa = true;
+    guarda->anterior = qInstallMessageHandler(recebe);
 }
 
-ChecagemTela::~ChecagemTela()
+GuardaTela::~GuardaTela()
 {
-    // xcb_disconnect also frees a connection that failed.
-    if (FConexao)
-        FDesconecta(FConexao);
+    QMutexLocker trava(&guarda->trava);
+    qInstallMessageHandler(guarda->anterior);
+    guarda->ativa = false;
+    guarda->repassa();
 }
 
 void preparaTela()

@@ -1,8 +1,8 @@
 #include "app/tela.h"
 
 // A Windows session always has its desktop.
-ChecagemTela::ChecagemTela(int, char **) {}
+GuardaTela::GuardaTela(int, char **) {}
 
-ChecagemTela::~ChecagemTela() = default;
+GuardaTela::~GuardaTela() = default;
 
 void preparaTela() {}

@@ -97,8 +97,12 @@ QImage renderiza(const QString &nome)
 Antecipa::Antecipa()
 {
     QStringList nomes;
-    for (QDirIterator i(QStringLiteral(":/"), {QStringLiteral("*.argb32")}, QDir::Files); i.hasNext();) {
-        const QString nome = i.nextFileInfo().completeBaseName();
+    // No name filter: Qt's would compile a regular expression.
+    for (QDirIterator i(QStringLiteral(":/"), QDir::Files); i.hasNext();) {
+        const QString arquivo = i.next();
+        if (!arquivo.endsWith(QLatin1String(".argb32")))
+            continue;
+        const QString nome = arquivo.mid(arquivo.lastIndexOf(QLatin1Char('/')) + 1).chopped(7);
         if (!acervo().tomada(nome))
             nomes.append(nome);
     }

@@ -125,6 +125,20 @@ QString chat(const QString &apelido, const QString &linha)
     return QStringLiteral("%1: %2").arg(nomeOuAdversario(apelido), texto.trimmed());
 }
 
+QString protecao(const QString &codigo)
+{
+    return QStringLiteral("Partida protegida: ninguém no caminho pode ler nem alterar o jogo. "
+                          "Confira com o adversário se o código dele também é %1.")
+        .arg(codigo);
+}
+
+QString semProtecao(bool original)
+{
+    return (original ? QStringLiteral("Partida sem proteção: o programa do adversário usa o protocolo original.")
+                     : QStringLiteral("Partida sem proteção: o programa do adversário não tem a linha privada."))
+           + QStringLiteral(" O jogo segue normalmente, mas passa pela rede sem cifra.");
+}
+
 QString conexao(const QString &estado)
 {
     if (estado == QStringLiteral("Conectado... Ok!"))

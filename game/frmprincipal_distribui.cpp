@@ -82,7 +82,7 @@ void TfrmPrincipal::btnNovoJogoClick()
     FMaoJusta = FJusto && FRetomada->justo();
     // A copy of ours whose announcement is still on its way may yet ask for
     // the fair deal: the cards are drawn when they are dealt.
-    FSorteioAdiado = !FMaoJusta && FJusto && FAmbiente.justo && !FRetomada->peerAnunciou();
+    FSorteioAdiado = !FMaoJusta && FJusto && FAmbiente.justo && !FRetomada->peerAnunciou() && !FRetomada->peerOriginal();
     if (FMaoJusta || FSorteioAdiado) {
         for (QLabel *l : {lblRodada1, lblRodada2, lblRodada3, lblResultado})
             l->clear();
@@ -218,14 +218,13 @@ void TfrmPrincipal::recebeTombo(const QString &carga)
 // Server: a step of the deal that needs its own cards runs once they are open.
 void TfrmPrincipal::quandoMaoJusta(std::function<void()> passo)
 {
-    if (std::exchange(FSorteioAdiado, false)) {
+    const bool adiado = std::exchange(FSorteioAdiado, false);
+    if (!FMaoJusta && FJusto && FRetomada->justo()) {
         // The client's announcement came after "Novo Jogo": the fair deal begins now.
-        if (FRetomada->justo()) {
-            FMaoJusta = true;
-            EnviaComando(FJusto->comecaMao());
-        } else {
-            FPartida.SorteaCartas(*FAmbiente.sorteio);
-        }
+        FMaoJusta = true;
+        EnviaComando(FJusto->comecaMao());
+    } else if (adiado) {
+        FPartida.SorteaCartas(*FAmbiente.sorteio);
     }
     if (!FMaoJusta || FJusto->maoPronta()) {
         if (FMaoJusta)

@@ -370,6 +370,11 @@ bool TConexao::ehLinhaDeChave(const QByteArray &comando)
     return comando.startsWith(LinhaDeChave);
 }
 
+QString TConexao::codigoPrivado() const
+{
+    return FLinha && FEntradaCifrada && FSaidaCifrada && !FViolada ? FLinha->codigo() : QString();
+}
+
 void TConexao::encerraSaida()
 {
     if (std::exchange(FFechando, false) && Client) {

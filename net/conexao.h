@@ -92,6 +92,8 @@ public:
     void ofereceuPrivado();
     void enviaChave();
     static bool ehLinhaDeChave(const QByteArray &comando);
+    // The code of this connection's line once both directions are sealed; empty before.
+    QString codigoPrivado() const;
 
     // Bumped by every reset: work begun for an earlier connection is dropped.
     quint64 geracao() const { return FGeracaoConexao; }

@@ -41,15 +41,47 @@ void TfrmPrincipal::ligaSinaisRede()
     connect(FConexao, &TConexao::erroDoCliente, this, &TfrmPrincipal::ServidorClientError);
     connect(FConexao, &TConexao::saiuCliente, this, &TfrmPrincipal::ServidorClientDisconnect);
     connect(FConexao, &TConexao::leituraServidor, this, &TfrmPrincipal::ServidorClientRead);
-    connect(FConexao, &TConexao::linhaPrivada, this, &TfrmPrincipal::mostraLinhaPrivada);
+    connect(FConexao, &TConexao::linhaPrivada, this, &TfrmPrincipal::mostraProtecao);
     connect(FConexao, &TConexao::linhaViolada, this, &TfrmPrincipal::linhaViolada);
     ligaRetomada();
 }
 
-void TfrmPrincipal::mostraLinhaPrivada(const QString &codigo)
+void TfrmPrincipal::mostraProtecao()
 {
-    setWindowTitle(codigo.isEmpty() ? Titulo
-                                    : Titulo + QStringLiteral(" — Partida protegida · código ") + codigo);
+    enum class Protecao { Nenhuma, Protegida, Original, SemLinha } estado = Protecao::Nenhuma;
+    QString codigo;
+    // A copy that offers no private line has nothing of it to tell; a seat
+    // kept for the peer is not taken yet.
+    if (FConexao->identificado() && FRetomada->oferecePrivado() && !FRetomada->aguardando()) {
+        codigo = FConexao->codigoPrivado();
+        if (!codigo.isEmpty())
+            estado = Protecao::Protegida;
+        else if (FRetomada->peerOriginal())
+            estado = Protecao::Original;
+        else if (FRetomada->peerAnunciou() && !FRetomada->peerPrivado())
+            estado = Protecao::SemLinha;
+        // Otherwise the keys are still on their way.
+    }
+    const bool protegida = estado == Protecao::Protegida;
+    setWindowTitle(protegida ? Titulo + QStringLiteral(" — Partida protegida · código ") + codigo : Titulo);
+    const QString antes = lblProtecao->accessibleDescription();
+    switch (estado) {
+    case Protecao::Nenhuma:
+        lblProtecao->esconde();
+        break;
+    case Protecao::Protegida:
+        lblProtecao->mostra(TCadeado::Forma::Fechado, QStringLiteral("Protegida · código ") + codigo,
+                            QStringLiteral("Partida protegida, código ") + codigo, falas::protecao(codigo));
+        break;
+    case Protecao::Original:
+    case Protecao::SemLinha:
+        lblProtecao->mostra(TCadeado::Forma::Aberto, QStringLiteral("Sem proteção"),
+                            QStringLiteral("Partida sem proteção"), falas::semProtecao(estado == Protecao::Original));
+        break;
+    }
+    // Said once, when it starts.
+    if (lblProtecao->isVisibleTo(AreaCliente) && lblProtecao->accessibleDescription() != antes)
+        Locutor->avisa(lblProtecao->accessibleDescription());
 }
 
 // A forged, replayed or cut message: the match is not kept for a rejoin.
@@ -70,6 +102,7 @@ void TfrmPrincipal::ligaRetomada()
     connect(FRetomada, &TRetomada::recusou, this, &TfrmPrincipal::recusaConexao);
     connect(FRetomada, &TRetomada::desistiu, this, &TfrmPrincipal::desisteDaEspera);
     connect(FRetomada, &TRetomada::rediscar, this, &TfrmPrincipal::redisca);
+    connect(FRetomada, &TRetomada::anuncioDoPeer, this, &TfrmPrincipal::mostraProtecao);
 }
 
 void TfrmPrincipal::mostraEspera()
@@ -88,6 +121,7 @@ void TfrmPrincipal::retomou()
 {
     SB->setTexto(0, QStringLiteral("Conectado... Ok!"));
     SB->setTexto(2, FPromptAntesDaQueda);
+    mostraProtecao();
     Servidor1->setEnabled(false);
     btnConectar->setEnabled(false);
     btnDesconectar->setEnabled(true);
@@ -97,6 +131,7 @@ void TfrmPrincipal::retomou()
 void TfrmPrincipal::recusaConexao()
 {
     FConexao->defineIdentificado(false);
+    mostraProtecao();
     if (QTcpSocket *s = FConexao->conexaoServidor())
         FConexao->descarta(s);
     mostraEspera();
@@ -205,7 +240,7 @@ void TfrmPrincipal::anulaConexao()
 void TfrmPrincipal::resetaMesa(const QString &estado)
 {
     anulaConexao();
-    mostraLinhaPrivada({});
+    mostraProtecao();
     comecaMao();
     UDFoto->setEnabled(true);
     FPartida.zeraPlacar();
@@ -305,6 +340,7 @@ void TfrmPrincipal::ServidorClientError(QTcpSocket *socket, QAbstractSocket::Soc
     btnConectar->setEnabled(true);
     btnDesconectar->setEnabled(false);
     FConexao->defineIdentificado(false);
+    mostraProtecao();
     // The hand stays on the table but is over: nothing more of it can apply.
     anulaConexao();
     FPartida.encerraSemPontos();
@@ -533,8 +569,8 @@ bool TfrmPrincipal::mantemPartidaCliente()
     if (!jaEsperava)
         FPromptAntesDaQueda = SB->texto(2);
     fechaCliente();
-    mostraLinhaPrivada({});
     FConexao->defineIdentificado(false);
+    mostraProtecao();
     // Its user may dial again at once, or leave on purpose.
     btnConectar->setEnabled(true);
     btnDesconectar->setEnabled(true);
@@ -550,8 +586,8 @@ bool TfrmPrincipal::mantemPartidaServidor(QTcpSocket *socket)
     if (!jaEsperava)
         FPromptAntesDaQueda = SB->texto(2);
     FConexao->descarta(socket);
-    mostraLinhaPrivada({});
     FConexao->defineIdentificado(false);
+    mostraProtecao();
     // Still listening, for the same client only.
     btnConectar->setEnabled(false);
     btnDesconectar->setEnabled(true);

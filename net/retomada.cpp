@@ -59,6 +59,7 @@ TRetomada::TRetomada(TConexao &conexao, QObject *pai) : QObject(pai), FConexao(c
     FPrazo.setSingleShot(true);
     FRedisca.setSingleShot(true);
     FPedido.setSingleShot(true);
+    FEsperaAnuncio.setSingleShot(true);
     FTique.setInterval(1000);
     connect(&FPrazo, &QTimer::timeout, this, [this] {
         esquece();
@@ -73,6 +74,7 @@ TRetomada::TRetomada(TConexao &conexao, QObject *pai) : QObject(pai), FConexao(c
         if (FEstado == Estado::Reatando && !FPediu)
             recusa();
     });
+    connect(&FEsperaAnuncio, &QTimer::timeout, this, &TRetomada::peerEhOriginal);
 }
 
 void TRetomada::defineRediscagem(int primeiraMs, int maximaMs)
@@ -104,7 +106,7 @@ bool TRetomada::contaNaPartida(const QString &comando)
 
 void TRetomada::identificou(bool servidor)
 {
-    FPeerAnunciou = FPeerRetoma = FPediu = FVoltaPendente = false;
+    FPeerAnunciou = FPeerRetoma = FPeerPrivado = FPeerOriginal = FPediu = FVoltaPendente = false;
     // A rejoin keeps what the last connection agreed, so that a hand of the
     // fair deal goes on as it began; a connection of its own starts afresh.
     if (FEstado == Estado::Livre)
@@ -113,6 +115,7 @@ void TRetomada::identificou(bool servidor)
     FAnunciou = FOferece;
     if (!FOferece)
         return;
+    FEsperaAnuncio.start(FPrazoAnuncioMs);
     QString anuncio = Anuncio + Recurso;
     if (FOferecePrivado) {
         FConexao.ofereceuPrivado();
@@ -151,6 +154,16 @@ void TRetomada::pedeVolta()
     FConexao.envia(Volta + FId + QLatin1Char(';') + FSegredo + QLatin1Char(';') + QString::number(FRecebidos));
 }
 
+// Only on a connection of its own: a stranger at a kept seat is refused anyway.
+void TRetomada::peerEhOriginal()
+{
+    FEsperaAnuncio.stop();
+    if (!FAnunciou || FPeerAnunciou || FPeerOriginal || FEstado != Estado::Livre)
+        return;
+    FPeerOriginal = true;
+    emit anuncioDoPeer();
+}
+
 void TRetomada::recebeAnuncio(bool servidor, const QString &carga)
 {
     // Only right after the identification, once, and well formed.
@@ -160,18 +173,22 @@ void TRetomada::recebeAnuncio(bool servidor, const QString &carga)
     if (!lista.match(carga).hasMatch())
         return;
     FPeerAnunciou = true;
+    FPeerOriginal = false;
+    FEsperaAnuncio.stop();
     const QStringList recursos = carga.split(QLatin1Char(','));
     FPeerRetoma = recursos.contains(Recurso);
     FPeerJusto = recursos.contains(RecursoJusto);
     // The server deals: from now on it knows.
     if (servidor)
         FPeerSabeJusto = FPeerJusto;
-    if (FOferecePrivado && recursos.contains(RecursoPrivado))
+    FPeerPrivado = recursos.contains(RecursoPrivado);
+    if (FOferecePrivado && FPeerPrivado)
         FConexao.enviaChave();
     if (FVoltaPendente && FEstado == Estado::Reatando)
         pedeVolta();
     if (servidor && FPeerRetoma && FEstado == Estado::Livre)
         novaPartida();
+    emit anuncioDoPeer();
 }
 
 bool TRetomada::recebe(bool servidor, const QString &comando)
@@ -187,6 +204,8 @@ bool TRetomada::recebe(bool servidor, const QString &comando)
     if (contado)
         ++FContadosConexao;
     if (!FPeerAnunciou) {
+        if (contado)
+            peerEhOriginal();
         // A peer of the plain protocol, or a stranger at a seat kept for someone else.
         return FEstado == Estado::Livre;
     }
@@ -307,6 +326,7 @@ void TRetomada::novaPartida()
 bool TRetomada::caiu(bool servidor)
 {
     FPedido.stop();
+    FEsperaAnuncio.stop();
     if (FEstado == Estado::Reatando) {
         FEstado = Estado::Aguardando;
         if (!servidor)
@@ -367,11 +387,12 @@ void TRetomada::esquece()
     FTique.stop();
     FRedisca.stop();
     FPedido.stop();
+    FEsperaAnuncio.stop();
     FId.clear();
     FSegredo.clear();
     FCredenciais.clear();
     FRegistro.clear();
     FBase = FRecebidos = 0;
     FContando = false;
-    FPeerAnunciou = FPeerRetoma = FPediu = FPeerJusto = FPeerSabeJusto = false;
+    FPeerAnunciou = FPeerRetoma = FPeerPrivado = FPeerOriginal = FPediu = FPeerJusto = FPeerSabeJusto = false;
 }

@@ -31,6 +31,8 @@ public:
     static constexpr int PrazoPedidoMs = 5000;     // server: a new connection must ask for the seat within it
     static constexpr qsizetype LimiteAnuncio = 200;
     static constexpr qsizetype LimiteRegistro = 20000;   // commands kept to send again
+    // A copy of ours announces right after its nickname: a peer silent this long speaks only the original protocol.
+    static constexpr int PrazoAnuncioMs = 3000;
 
     explicit TRetomada(TConexao &conexao, QObject *pai = nullptr);
 
@@ -41,6 +43,7 @@ public:
     // Seam: a copy of ours without the fair deal.
     void defineOfereceJusto(bool oferece) { FOfereceJusto = oferece; }
     void definePrazo(int ms) { FPrazoMs = ms; }
+    void definePrazoAnuncio(int ms) { FPrazoAnuncioMs = ms; }
     void defineRediscagem(int primeiraMs, int maximaMs);
 
     Estado estado() const { return FEstado; }
@@ -49,6 +52,12 @@ public:
     bool temPartida() const { return !FId.isEmpty(); }
     bool peerRetoma() const { return FPeerRetoma; }
     bool peerAnunciou() const { return FPeerAnunciou; }
+    // This copy names the private line in its announcement.
+    bool oferecePrivado() const { return FOferece && FOferecePrivado; }
+    // The peer's announcement named it too.
+    bool peerPrivado() const { return FPeerPrivado; }
+    // The peer sent a match command, or let the wait pass, without announcing.
+    bool peerOriginal() const { return FPeerOriginal; }
     // Both named "justo": the cards are dealt by the fair deal ("Justo;", net/justo.h).
     bool justo() const { return FOferece && FOfereceJusto && FPeerJusto; }
     // ... and the server has read our announcement, so it must deal by it:
@@ -89,6 +98,8 @@ signals:
     void desistiu();    // the wait is over: the usual reset
     void rediscar();    // client: dial the server again
     void tempo(int segundos);
+    // The peer's announcement came, or it is known now that none will.
+    void anuncioDoPeer();
 
 private:
     void comecaEspera(bool servidor);
@@ -98,6 +109,7 @@ private:
     bool validaPedido(const QString &id, const QString &segredo, quint64 n) const;
     void recebeAnuncio(bool servidor, const QString &carga);
     void pedeVolta();
+    void peerEhOriginal();
 
     struct Credencial
     {
@@ -111,6 +123,7 @@ private:
     bool FOfereceJusto = true;
     bool FVoltaPendente = false;   // client: the seat is asked for once the line is private
     int FPrazoMs = PrazoPadraoMs;
+    int FPrazoAnuncioMs = PrazoAnuncioMs;
     int FRediscaPrimeiraMs = 1000, FRediscaMaximaMs = 10000, FRediscaMs = 1000;
     Estado FEstado = Estado::Livre;
 
@@ -118,6 +131,8 @@ private:
     bool FAnunciou = false;        // ours went out
     bool FPeerAnunciou = false;
     bool FPeerRetoma = false;
+    bool FPeerPrivado = false;
+    bool FPeerOriginal = false;
     bool FPeerJusto = false;
     bool FPeerSabeJusto = false;
     bool FPediu = false;           // a seat was asked for
@@ -131,6 +146,6 @@ private:
     quint64 FRecebidos = 0;
     bool FContando = false;        // our announcement went out: what we send is numbered
 
-    QTimer FPrazo, FTique, FRedisca, FPedido;
+    QTimer FPrazo, FTique, FRedisca, FPedido, FEsperaAnuncio;
     QElapsedTimer FDesde;
 };

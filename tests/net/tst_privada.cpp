@@ -2,10 +2,14 @@
 // code, nothing of the game crosses in clear, and a message changed,
 // repeated, reordered, dropped or cut on the way ends the connection with a
 // message instead of a wrong game; one cut short is never handled. A copy without it plays in clear.
+// The mark on the board says which of these the match is.
 #include "apoio/espia.h"
 #include "apoio/partida.h"
+#include "app/locutor.h"
+#include "robo/par.h"
 
 #include <QAction>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtEndian>
@@ -137,6 +141,66 @@ void conversa(TfrmPrincipal *f, const QString &texto)
     QTest::keyClick(f->txtChat, Qt::Key_Return);
 }
 
+// One board of its own, shown and set up.
+struct Mesa
+{
+    FechaCaixas caixas;
+    PastaTeste pasta;
+    std::unique_ptr<Programa> prog;
+    TfrmPrincipal *f = nullptr;
+
+    explicit Mesa(const std::function<void(Ambiente &)> &ajusta = {})
+    {
+        Ambiente a = pasta.ambiente();
+        if (ajusta)
+            ajusta(a);
+        prog = std::make_unique<Programa>(a);
+        f = prog->frmPrincipal;
+        f->show();
+        f->FormActivate();
+    }
+};
+
+// What the mark tells: "protegida", "original", "sem linha", or nothing.
+QString marca(TfrmPrincipal *f)
+{
+    const TCadeado *m = f->lblProtecao;
+    if (!m->isVisible())
+        return {};
+    if (m->forma() == TCadeado::Forma::Fechado)
+        return m->text().startsWith(QStringLiteral("Protegida · código ")) ? QStringLiteral("protegida") : QString();
+    if (m->text() != QStringLiteral("Sem proteção"))
+        return {};
+    if (m->accessibleDescription().contains(QStringLiteral("protocolo original")))
+        return QStringLiteral("original");
+    const bool semLinha = m->accessibleDescription().contains(QStringLiteral("linha privada"));
+    return semLinha ? QStringLiteral("sem linha") : QString();
+}
+
+// What the screen reader said of the protection.
+int falasDaMarca(const QSignalSpy &falou)
+{
+    int n = 0;
+    for (const QList<QVariant> &f : falou)
+        n += f.first().toString().contains(QStringLiteral("Partida protegida:"))
+             + f.first().toString().contains(QStringLiteral("Partida sem proteção:"));
+    return n;
+}
+
+// Sealed from the key lines on: no command, card or chat in clear.
+bool selado(const QByteArray &b)
+{
+    const qsizetype i = b.indexOf("Privado;chave;");
+    if (i < 0)
+        return false;
+    const QByteArray depois = b.mid(b.indexOf('\xFF', i) + 1);
+    for (const char *claro : {"Carta", "Tombo", "Chat1", "SuaVez", "Retoma", "copas", "espada", "ouro", "zap"}) {
+        if (depois.contains(claro))
+            return false;
+    }
+    return depois.size() > 100;
+}
+
 bool conectaPelaPonte(Partida &p, Ponte &ponte)
 {
     tornaServidor(p.s);
@@ -177,6 +241,158 @@ private slots:
         QVERIFY(codigo(p.s) != primeiro);
     }
 
+    // The mark: the same code on both copies of ours; against a peer of the
+    // original protocol or a copy without the line, "Sem proteção" on ours
+    // and nothing on the other; said once to readers; gone with the connection.
+    void marcaNaMesa_data()
+    {
+        QTest::addColumn<bool>("servidorExtensoes");
+        QTest::addColumn<bool>("servidorPrivado");
+        QTest::addColumn<bool>("clienteExtensoes");
+        QTest::addColumn<bool>("clientePrivado");
+        QTest::addColumn<QString>("noServidor");
+        QTest::addColumn<QString>("noCliente");
+        QTest::newRow("duas cópias") << true << true << true << true << "protegida" << "protegida";
+        QTest::newRow("servidor original") << false << true << true << true << "" << "original";
+        QTest::newRow("cliente original") << true << true << false << true << "original" << "";
+        QTest::newRow("servidor sem linha") << true << false << true << true << "" << "sem linha";
+        QTest::newRow("cliente sem linha") << true << true << true << false << "sem linha" << "";
+    }
+    void marcaNaMesa()
+    {
+        QFETCH(bool, servidorExtensoes);
+        QFETCH(bool, servidorPrivado);
+        QFETCH(bool, clienteExtensoes);
+        QFETCH(bool, clientePrivado);
+        QFETCH(QString, noServidor);
+        QFETCH(QString, noCliente);
+        Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), 0, [&](Ambiente &a, bool servidor) {
+            a.extensoes = servidor ? servidorExtensoes : clienteExtensoes;
+            a.privado = servidor ? servidorPrivado : clientePrivado;
+        });
+        for (TfrmPrincipal *f : {p.s, p.c})
+            EspiaPrincipal{*f}.retomada().definePrazoAnuncio(300);
+        QSignalSpy falouS(p.s->Locutor, &TLocutor::falou), falouC(p.c->Locutor, &TLocutor::falou);
+        QCOMPARE(marca(p.s), QString());
+        QVERIFY(p.conecta());
+        QVERIFY(espera([&] { return marca(p.s) == noServidor && marca(p.c) == noCliente; }));
+        QVERIFY(p.novaMao(Roteiro));
+        QTest::qWait(TLocutor::IntervaloMs * 2);
+        QCOMPARE(marca(p.s), noServidor);
+        QCOMPARE(marca(p.c), noCliente);
+        QCOMPARE(falasDaMarca(falouS), int(!noServidor.isEmpty()));
+        QCOMPARE(falasDaMarca(falouC), int(!noCliente.isEmpty()));
+        if (noServidor == QStringLiteral("protegida")) {
+            QVERIFY(p.s->lblProtecao->text().endsWith(codigo(p.s)));
+            QCOMPARE(p.s->lblProtecao->text(), p.c->lblProtecao->text());
+            QVERIFY(p.s->lblProtecao->toolTip().contains(codigo(p.s)));
+        } else {
+            QCOMPARE(p.s->windowTitle(), TfrmPrincipal::Titulo);
+            QCOMPARE(p.c->windowTitle(), TfrmPrincipal::Titulo);
+        }
+        // Nothing of the board lies under it.
+        const QRect area = p.s->lblProtecao->geometry();
+        for (QWidget *w : p.s->AreaCliente->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (w != p.s->lblProtecao && w->isVisible() && !w->inherits("TAviso"))
+                QVERIFY2(!w->geometry().intersects(area), qPrintable(w->objectName()));
+        }
+
+        p.c->btnDesconectar->click();
+        QVERIFY(espera([&] { return marca(p.s).isEmpty() && !p.s->lblProtecao->isVisible(); }));
+        QVERIFY(!p.c->lblProtecao->isVisible());
+        QCOMPARE(p.s->windowTitle(), TfrmPrincipal::Titulo);
+    }
+
+    // A drop: the mark goes while the seat is kept, and comes back with the
+    // rejoin's new code.
+    void marcaNaRetomada()
+    {
+        Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), 0, [](Ambiente &a, bool) { a.rediscaMs = 30; });
+        QVERIFY(p.conecta());
+        QVERIFY(espera([&] {
+            return marca(p.s) == QStringLiteral("protegida") && !EspiaPrincipal{*p.c}.idPartida().isEmpty();
+        }));
+        const QString antes = codigo(p.s);
+        QVERIFY(p.novaMao(Roteiro));
+        p.c->Client->abort();
+        QVERIFY(espera([&] { return p.s->SB->texto(0).startsWith(QStringLiteral("Conexão perdida.")); }));
+        QVERIFY(!p.s->lblProtecao->isVisible());
+        QVERIFY(espera([&] {
+            return !p.caiu() && marca(p.s) == QStringLiteral("protegida") && marca(p.c) == QStringLiteral("protegida");
+        }, 5000));
+        QCOMPARE(p.s->lblProtecao->text(), p.c->lblProtecao->text());
+        QCOMPARE(codigo(p.s), codigo(p.c));
+        QVERIFY(codigo(p.s) != antes);
+    }
+
+    // A peer that plays before any announcement speaks the original protocol:
+    // no need to wait to say so.
+    void originalSemEsperar()
+    {
+        Mesa mesa;
+        TfrmPrincipal *f = mesa.f;
+        EspiaPrincipal{*f}.retomada().definePrazoAnuncio(60 * 1000);
+        QTcpSocket peer;
+        QVERIFY(peerIdentificado(f, peer));
+        peer.write("Perso;3\xFF" "Apelido;Velho\xFF");
+        QVERIFY(espera([&] { return f->lblJogador2->text() == QStringLiteral("Velho"); }));
+        QTest::qWait(200);
+        QCOMPARE(marca(f), QString());
+        peer.write("Chat1;boa noite\xFF");
+        QVERIFY(espera([&] { return marca(f) == QStringLiteral("original"); }));
+        peer.disconnectFromHost();
+        QVERIFY(espera([&] { return marca(f).isEmpty(); }));
+    }
+
+    // The robot of the command line against the board: the line is sealed both
+    // ways and a whole match is played to its end over it.
+    void partidaContraRobo()
+    {
+        // The same deals every run.
+        Mesa mesa([](Ambiente &a) {
+            a.sorteio = std::make_shared<robo::SorteioSemente>(3);
+            a.embaralhamento = [s = a.sorteio] { return embaralhamentoDoSorteio(*s); };
+        });
+        TfrmPrincipal *s = mesa.f;
+        tornaServidor(s);
+        s->btnConectar->click();
+        Ponte ponte;
+        QVERIFY(ponte.abre(s->Servidor->serverPort()));
+
+        robo::OpcoesPar opcoes;
+        opcoes.semente = 7;
+        opcoes.esperaMs = 0;
+        opcoes.embaralhamento = mesmaOrdem;
+        robo::ParRobo r(opcoes);
+        r.conecta(QHostAddress::LocalHost, ponte.porta());
+        QVERIFY(espera([&] { return marca(s) == QStringLiteral("protegida"); }, 5000));
+
+        const auto acabou = [&] {
+            return std::max(regras::lePlacar(s->lblPontos1->text()), regras::lePlacar(s->lblPontos2->text()))
+                   >= regras::PontosPartida;
+        };
+        // The dialogs a hand opens are answered by the timer, inside their own loops.
+        QTimer pessoa;
+        pessoa.setInterval(2);
+        connect(&pessoa, &QTimer::timeout, this, [&] { jogaComoPessoa(*mesa.prog); });
+        pessoa.start();
+        QVERIFY(espera([&] {
+            if (!acabou() && s->btnNovoJogo->isEnabled())
+                s->btnNovoJogo->click();
+            return acabou() && r.partidasJogadas() == 1;
+        }, 60 * 1000));
+        pessoa.stop();
+        QCOMPARE(s->lblPontos1->text(), regras::placar(r.placar()[1]));
+        QCOMPARE(s->lblPontos2->text(), regras::placar(r.placar()[0]));
+        QVERIFY(r.maos() >= 4);   // the board never raises: at most 3 points a hand
+        QVERIFY(selado(ponte.doServidor));
+        QVERIFY(selado(ponte.doCliente));
+        QCOMPARE(marca(s), QStringLiteral("protegida"));
+        s->btnDesconectar->click();
+        QVERIFY(marca(s).isEmpty());
+        QVERIFY(mesa.caixas.textos.isEmpty());
+    }
+
     // A raw peer that names the line and sends a key that cannot be used.
     void chaveInvalida_data()
     {
@@ -188,17 +404,13 @@ private slots:
     void chaveInvalida()
     {
         QFETCH(QByteArray, chave);
-        FechaCaixas caixas;
-        PastaTeste pasta;
-        Programa prog(pasta.ambiente());
-        TfrmPrincipal *f = prog.frmPrincipal;
-        f->show();
-        f->FormActivate();
+        Mesa mesa;
+        TfrmPrincipal *f = mesa.f;
         QTcpSocket peer;
         QVERIFY(peerIdentificado(f, peer));
         peer.write(QByteArray("Extensoes;retoma,privado\xFF") + "Privado;chave;" + chave + "\xFF");
         QVERIFY(espera([&] {
-            return caixas.textos.contains(QStringLiteral("O adversário enviou uma chave inválida para a linha privada."));
+            return mesa.caixas.textos.contains(QStringLiteral("O adversário enviou uma chave inválida para a linha privada."));
         }));
         QVERIFY(espera([&] { return f->SB->texto(0) == QStringLiteral("Aguardando Conexão..."); }));
         QCOMPARE(f->windowTitle(), TfrmPrincipal::Titulo);
@@ -207,12 +419,8 @@ private slots:
     // The robot of the menu speaks it too.
     void robo()
     {
-        FechaCaixas caixas;
-        PastaTeste pasta;
-        Programa prog(pasta.ambiente());
-        TfrmPrincipal *s = prog.frmPrincipal;
-        s->show();
-        s->FormActivate();
+        Mesa mesa;
+        TfrmPrincipal *s = mesa.f;
         s->Computador1->trigger();
         QVERIFY(espera([&] { return s->lblJogador2->text() == QStringLiteral("Computador"); }, 5000));
         QVERIFY(espera([&] { return !codigo(s).isEmpty(); }));
@@ -297,6 +505,7 @@ private slots:
         conversa(p.c, QStringLiteral("dois"));
         if (mensagem.isEmpty()) {
             QVERIFY(espera([&] { return p.s->SB->texto(0).startsWith(QStringLiteral("Conexão perdida.")); }));
+            QVERIFY(!p.s->lblProtecao->isVisible());
             QVERIFY(!p.s->Chat2->toPlainText().contains(QStringLiteral("um")));
             QVERIFY(p.caixas->textos.isEmpty());
             return;

@@ -34,6 +34,37 @@ class TstRetomadaNucleo : public QObject
     Q_OBJECT
 
 private slots:
+    // A peer silent after its nickname speaks the original protocol, until
+    // an announcement that still comes before any match command says otherwise;
+    // a match command first settles it at once.
+    void peerOriginal_data()
+    {
+        QTest::addColumn<bool>("jogaAntes");
+        QTest::newRow("o prazo passa") << false;
+        QTest::newRow("joga antes de anunciar") << true;
+    }
+    void peerOriginal()
+    {
+        QFETCH(bool, jogaAntes);
+        Nada receptor;
+        TConexao conexao{receptor, [] { return protocolo::Papel::Cliente; }};
+        TRetomada r{conexao};
+        r.definePrazoAnuncio(jogaAntes ? 60 * 1000 : 50);
+        QSignalSpy anuncio(&r, &TRetomada::anuncioDoPeer);
+        r.identificou(false);
+        QVERIFY(r.recebe(false, QStringLiteral("Apelido;Velho")));
+        QVERIFY(!r.peerOriginal());
+        if (jogaAntes)
+            QVERIFY(r.recebe(false, QStringLiteral("Chat1;oi")));
+        QTRY_VERIFY(r.peerOriginal());
+        QCOMPARE(anuncio.size(), 1);
+        r.recebe(false, QStringLiteral("Extensoes;retoma"));
+        QCOMPARE(r.peerOriginal(), jogaAntes);
+        QCOMPARE(r.peerAnunciou(), !jogaAntes);
+        QCOMPARE(anuncio.size(), jogaAntes ? 1 : 2);
+        QVERIFY(!r.peerPrivado());
+    }
+
     void pausasDe1a10Segundos()
     {
         Cliente c;
