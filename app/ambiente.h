@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,11 @@ struct Ambiente
     // Seams: a copy that speaks only the plain protocol; the wait for a dropped peer (0: the usual).
     bool extensoes = true;
     bool privado = true;            // false: a copy of ours without the private line
+    bool justo = true;              // false: a copy of ours without the fair deal
+    // The fair deal's shuffle of this copy (a fixed deal); empty: at random.
+    std::function<std::array<int, 40>()> embaralhamento;
+    // Every fair-deal command of this copy on its way out (a copy that cheats); empty: as made.
+    std::function<QString(const QString &)> adulteraJusto;
     int prazoRetomadaMs = 0;
     int rediscaMs = 0;
 

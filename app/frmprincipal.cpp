@@ -157,6 +157,7 @@ void TfrmPrincipal::criaControles()
     FRetomada = new TRetomada(*FConexao, this);
     FRetomada->defineOferece(FAmbiente.extensoes);
     FRetomada->defineOferecePrivado(FAmbiente.privado);
+    FRetomada->defineOfereceJusto(FAmbiente.justo);
     if (FAmbiente.prazoRetomadaMs > 0)
         FRetomada->definePrazo(FAmbiente.prazoRetomadaMs);
     if (FAmbiente.rediscaMs > 0)

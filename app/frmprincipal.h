@@ -11,6 +11,7 @@
 #include "game/partida.h"
 #include "media/temporizador.h"
 #include "net/conexao.h"
+#include "net/justo.h"
 #include "net/protocolo.h"
 #include "net/retomada.h"
 #include "net/enderecos.h"
@@ -260,6 +261,12 @@ private:
     void recebeCortoBaralho();
     void recebeCarta(bool propria, int slot, const QString &carga);
     void recebeTombo(const QString &carga);
+    // The fair deal (net/justo.h): its commands, the server's steps that wait
+    // for its own cards, the keys at the end of a hand, a peer that cheats.
+    void recebeJusto(const QString &comando);
+    void quandoMaoJusta(std::function<void()> passo);
+    void daMaoJusta();
+    void encerraMaoJusta();
     void recebeSuaVez();
     void recebeAposta(regras::Nivel n);
     void recebeAceite(regras::Nivel n);
@@ -343,6 +350,11 @@ private:
     // The connection: sockets, framing, the queue and its slices, identification, generations.
     TConexao *FConexao = nullptr;
     TRetomada *FRetomada = nullptr;           // extensions of two copies of ours; a dropped match kept
+    std::unique_ptr<TBaralhoJusto> FJusto;    // the fair deal of this connection's match
+    bool FMaoJusta = false;                   // the hand on the table was dealt by it
+    bool FSorteioAdiado = false;              // server: the deal waits to know whether it is the fair one
+    std::function<void()> FAposJusto;         // server: what waits for its own cards
+    quint64 FConexaoAposJusto = 0;
     QString FPromptAntesDaQueda;               // panel 2 when the connection dropped, shown again on the rejoin
     enderecos::Servidor FAlvo;                 // client: the address last dialled, dialled again after a drop
     QStringList FChatPendente;                 // chat handled in this slice, shown at once

@@ -46,11 +46,13 @@ qint64 agora()
 // k-th card and "mesa k t" when the other player's k-th card is painted on
 // its table (t: steady clock, ns). The server first prints "porta N", where
 // it listens.
-// TRUCO_BENCH_CLARO=1: the same without the private line, to compare.
+// TRUCO_BENCH_CLARO=1: the same without the private line, to compare;
+// TRUCO_BENCH_SEM_JUSTO=1: without the fair deal.
 Ambiente ambiente(PastaTeste &pasta, quint16 porta)
 {
     Ambiente a = pasta.ambiente(porta);
     a.privado = qEnvironmentVariableIsEmpty("TRUCO_BENCH_CLARO");
+    a.justo = qEnvironmentVariableIsEmpty("TRUCO_BENCH_SEM_JUSTO");
     return a;
 }
 

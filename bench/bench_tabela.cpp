@@ -2,7 +2,7 @@
 // prints one table of medians with their min and max, and for each budget
 // the figure round by round; exits 1 when a budget is missed in every round.
 // ./bench_tabela [--rodadas N] [--inicios N] [--jogadas-tela N]
-//                [--so inicio|repouso|jogada|fio|enchente]   (./truco.sh bench)
+//                [--so inicio|repouso|jogada|justo|fio|enchente]   (./truco.sh bench)
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -368,6 +368,22 @@ int main(int argc, char *argv[])
                         celula(tela50, 2), QStringLiteral("—"), celula(tela50, 2), QStringLiteral("—"), QStringLiteral("—")}
                << Linha{QStringLiteral("Jogada, pela tela: p99 (ms)"), celula(tela99, 2), QStringLiteral("—"),
                         celula(tela99, 2), QStringLiteral("≤ 5"), veredito(tela99.v, 5, true)};
+    }
+
+    if (medir("justo")) {
+        std::fprintf(stderr, "baralho justo: %d rodadas de 300 mãos\n", rodadas);
+        Serie servidor, cliente;
+        for (int i = 0; i < rodadas; ++i) {
+            auto f = figuras(binario(QStringLiteral("bench_justo")), {}, QProcessEnvironment::systemEnvironment());
+            servidor.v << f[QStringLiteral("justo_servidor_p50_ms")];
+            cliente.v << f[QStringLiteral("justo_cliente_p50_ms")];
+        }
+        linhas << Linha{QStringLiteral("Baralho justo: CPU do servidor por mão, conferência incluída (ms)"),
+                        celula(servidor, 2), QStringLiteral("—"), celula(servidor, 2), QStringLiteral("≤ 20"),
+                        veredito(servidor.v, 20, true)}
+               << Linha{QStringLiteral("Baralho justo: CPU do cliente por mão, conferência incluída (ms)"),
+                        celula(cliente, 2), QStringLiteral("—"), celula(cliente, 2), QStringLiteral("≤ 20"),
+                        veredito(cliente.v, 20, true)};
     }
 
     if (medir("fio")) {

@@ -52,6 +52,12 @@ void TfrmPrincipal::zeraFlagsDaMao()
 
 void TfrmPrincipal::enviaDistribuicao()
 {
+    // The fair deal sends no card: the keys that open the client's own.
+    if (FMaoJusta) {
+        if (const QString chaves = FJusto->chavesDoCliente(); !chaves.isEmpty())
+            EnviaComando(chaves);
+        return;
+    }
     for (int i = 1; i <= 3; ++i)
         EnviaComando(protocolo::comando(protocolo::doSlot(Comando::SuaCarta1, i), FPartida.carta(seguinte(Local), i)));
     for (int i = 1; i <= 3; ++i)
@@ -73,7 +79,19 @@ void TfrmPrincipal::btnNovoJogoClick()
     CarregaCartas();
     limpaMesa();
     comecaMao();
-    SorteaCartas();
+    FMaoJusta = FJusto && FRetomada->justo();
+    // A copy of ours whose announcement is still on its way may yet ask for
+    // the fair deal: the cards are drawn when they are dealt.
+    FSorteioAdiado = !FMaoJusta && FJusto && FAmbiente.justo && !FRetomada->peerAnunciou() && !FRetomada->peerOriginal();
+    if (FMaoJusta || FSorteioAdiado) {
+        for (QLabel *l : {lblRodada1, lblRodada2, lblRodada3, lblResultado})
+            l->clear();
+        // Both copies shuffle while the cut goes on; the cards open after it.
+        if (FMaoJusta)
+            EnviaComando(FJusto->comecaMao());
+    } else {
+        SorteaCartas();
+    }
     TravaJogo(true);
 
     if (FPartida.corteLocal()) {
@@ -85,11 +103,13 @@ void TfrmPrincipal::btnNovoJogoClick()
             if (conexao != FConexao->geracao())
                 return;
         }
-        mostraMaoPropria();
-        // Whoever did not cut leads: here the client.
-        FPartida.abreMao(seguinte(Local));
-        enviaDistribuicao();
-        EnviaComando(protocolo::comando(Comando::CortoBaralho));
+        quandoMaoJusta([this] {
+            mostraMaoPropria();
+            // Whoever did not cut leads: here the client.
+            FPartida.abreMao(seguinte(Local));
+            enviaDistribuicao();
+            EnviaComando(protocolo::comando(Comando::CortoBaralho));
+        });
     } else {
         FPartida.alternaCorte();
         SB->setTexto(2, QStringLiteral("Aguardando Corte no Baralho..."));
@@ -122,14 +142,16 @@ void TfrmPrincipal::recebeCortoBaralho()
         if (FPartida.podeReceberCorte() != Recusa::Aceita)
             return;
         FPartida.recebeCorte();
-        mostraMaoPropria();
-        btnEncobre->setEnabled(false);
-        zeraFlagsDaMao();
-        FPartida.abreMao(Local);
-        EnviaComando(protocolo::MarcaCorte);
-        enviaDistribuicao();
-        TravaJogo(false);
-        LedTruco();
+        quandoMaoJusta([this] {
+            mostraMaoPropria();
+            btnEncobre->setEnabled(false);
+            zeraFlagsDaMao();
+            FPartida.abreMao(Local);
+            EnviaComando(protocolo::MarcaCorte);
+            enviaDistribuicao();
+            TravaJogo(false);
+            LedTruco();
+        });
         return;
     }
     // Client: the server cut, so the client leads the hand it has just dealt.
@@ -165,6 +187,9 @@ void TfrmPrincipal::recebeCortaBaralho()
 
 void TfrmPrincipal::recebeCarta(bool propria, int slot, const QString &carga)
 {
+    // Between copies of the fair deal no card travels in clear.
+    if (FRetomada->exigeJusto())
+        return;
     // Only the 40 names of the deck are taken, and only between hands.
     if (FPartida.podeReceberCarta(carga) != Recusa::Aceita)
         return;
@@ -175,6 +200,7 @@ void TfrmPrincipal::recebeTombo(const QString &carga)
 {
     if (!FPartida.admiteTombo(carga))
         return;
+    FMaoJusta = false;
     FPartida.recebeTombo(carga);
     limpaMesa();
     mostraMaoPropria();
@@ -187,4 +213,71 @@ void TfrmPrincipal::recebeTombo(const QString &carga)
     btnEncobre->setEnabled(false);
     UDFoto->setEnabled(false);
     LedTruco();
+}
+
+// Server: a step of the deal that needs its own cards runs once they are open.
+void TfrmPrincipal::quandoMaoJusta(std::function<void()> passo)
+{
+    const bool adiado = std::exchange(FSorteioAdiado, false);
+    if (!FMaoJusta && FJusto && FRetomada->justo()) {
+        // The client's announcement came after "Novo Jogo": the fair deal begins now.
+        FMaoJusta = true;
+        EnviaComando(FJusto->comecaMao());
+    } else if (adiado) {
+        FPartida.SorteaCartas(*FAmbiente.sorteio);
+    }
+    if (!FMaoJusta || FJusto->maoPronta()) {
+        if (FMaoJusta)
+            daMaoJusta();
+        passo();
+        return;
+    }
+    FAposJusto = std::move(passo);
+    FConexaoAposJusto = FConexao->geracao();
+}
+
+void TfrmPrincipal::daMaoJusta()
+{
+    FPartida.daMaoJusta({QString(), FJusto->minha(1), FJusto->minha(2), FJusto->minha(3)}, FJusto->tombo());
+}
+
+void TfrmPrincipal::recebeJusto(const QString &comando)
+{
+    if (!FJusto || !FRetomada->justo())
+        return;
+    const TBaralhoJusto::Resposta r = FJusto->recebe(comando);
+    for (const QString &c : r.envia)
+        EnviaComando(c);
+    switch (r.evento) {
+    case TBaralhoJusto::Evento::Nenhum:
+    case TBaralhoJusto::Evento::Conferida:
+        break;
+    case TBaralhoJusto::Evento::Trapaca:
+        linhaViolada(FJusto->erro());
+        break;
+    case TBaralhoJusto::Evento::MaoPronta:
+        if (papelServidor()) {
+            if (FAposJusto && FConexaoAposJusto == FConexao->geracao()) {
+                daMaoJusta();
+                std::exchange(FAposJusto, {})();
+            }
+        } else {
+            // The client's cards open where the deal used to arrive, and start the hand as its turned card did.
+            FPartida.recebeMaoJusta({QString(), FJusto->minha(1), FJusto->minha(2), FJusto->minha(3)});
+            recebeTombo(FJusto->tombo());
+            FMaoJusta = true;
+        }
+        break;
+    case TBaralhoJusto::Evento::CartaAberta:
+        FPartida.revelaOponente(r.slot, FJusto->doAdversario(r.slot));
+        break;
+    }
+}
+
+void TfrmPrincipal::encerraMaoJusta()
+{
+    if (!FMaoJusta || !FJusto)
+        return;
+    if (const QString fim = FJusto->encerraMao(); !fim.isEmpty())
+        EnviaComando(fim);
 }

@@ -89,6 +89,9 @@ void TfrmPrincipal::jogaPropria(int slot)
         EncobreCarta(FApelido, true);
     } else {
         const QString carta = FPartida.carta(Local, slot);
+        // The key that opens the card for the peer goes just before it.
+        if (FMaoJusta)
+            EnviaComando(FJusto->abreCarta(slot));
         EnviaComando(protocolo::comando(protocolo::doSlot(Comando::JogaCarta1, slot), carta));
         JogaCarta(carta, FApelido, true);
     }
@@ -113,7 +116,14 @@ void TfrmPrincipal::opCarta3Click()
 void TfrmPrincipal::jogaOponente(int slot, bool encoberta, const QString &nome)
 {
     const Assento oponente = seguinte(Local);
-    if (FPartida.podeJogar(oponente, slot, encoberta, nome) != Recusa::Aceita)
+    const Recusa recusa = FPartida.podeJogar(oponente, slot, encoberta, nome);
+    // Under the fair deal a card face up is the one its key opened, named exactly.
+    if (FMaoJusta && !encoberta && (recusa == Recusa::Aceita || recusa == Recusa::CartaAlheia)
+        && (FPartida.carta(oponente, slot).isEmpty() || nome != FPartida.carta(oponente, slot))) {
+        linhaViolada(QStringLiteral("O adversário jogou uma carta que não recebeu."));
+        return;
+    }
+    if (recusa != Recusa::Aceita)
         return;
     FPartida.marcaJogada(oponente, slot, encoberta);
     Locutor->avisa(falas::cartaJogada(FApelidoOponente, encoberta ? cartas::NomeEncobre : FPartida.carta(oponente, slot)));

@@ -21,6 +21,8 @@ void TfrmPrincipal::CalculaCampeao()
         return;
     lePlacarDaMesa();
     const TPartida::Pontuacao p = FPartida.CalculaCampeao();
+    // The peer checks the whole deal with this copy's keys.
+    encerraMaoJusta();
     if (p.equipe != Ninguem)
         (p.equipe == equipeDe(Local) ? lblPontos1 : lblPontos2)->setText(regras::placar(FPartida.placar()[p.equipe]));
     Locutor->avisa(falas::fimDaMao(FPartida.resultadoMao(), p.pontos, regras::lePlacar(lblPontos1->text()),

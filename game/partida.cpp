@@ -112,6 +112,20 @@ void TPartida::daCartas(const cartas::Distribuicao &d)
     FTombo = FNomeCarta[d[6]];
 }
 
+void TPartida::daMaoJusta(const std::array<QString, 4> &minhas, const QString &tombo)
+{
+    FMinhasCartas = minhas;
+    FCartasOponente = {};
+    FTombo = tombo;
+}
+
+void TPartida::recebeMaoJusta(const std::array<QString, 4> &minhas)
+{
+    FMinhasRecebidas = minhas;
+    FOponenteRecebidas = {};
+    FCartasRecebidas = 0b1110;
+}
+
 void TPartida::abreMao(Assento lider)
 {
     FJogada = 1;

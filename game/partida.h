@@ -98,6 +98,12 @@ public:
     void SorteaCartas(cartas::Sorteio &sorteio);
     // Dealer: the seven cards of a draw, in drawing order (own card first).
     void daCartas(const cartas::Distribuicao &d);
+    // The fair deal: the dealer's own cards and the turned card, the peer's
+    // unknown; the client's own cards, its turned card then taken as above.
+    void daMaoJusta(const std::array<QString, 4> &minhas, const QString &tombo);
+    void recebeMaoJusta(const std::array<QString, 4> &minhas);
+    // A card of the peer, opened just before it is played.
+    void revelaOponente(int slot, const QString &nome) { FCartasOponente[slot] = nome; }
     // Dealer: whose cut it is this hand; flips for the next.
     bool corteLocal() const { return FCorteLocal; }
     void alternaCorte() { FCorteLocal = !FCorteLocal; }

@@ -232,6 +232,8 @@ void TfrmPrincipal::anulaConexao()
 {
     FConexao->anula();
     FPartida.anula();
+    FMaoJusta = FSorteioAdiado = false;
+    FAposJusto = {};
     fechaDialogosDoJogo();
 }
 
@@ -443,6 +445,11 @@ void TfrmPrincipal::despachaComando(protocolo::Papel papel, const QString &coman
     }
     if (!FRetomada->recebe(papelServidor(), comando))
         return;
+    if (TBaralhoJusto::ehComando(comando)) {
+        mostraChatPendente();
+        recebeJusto(comando);
+        return;
+    }
     using protocolo::Comando;
     using regras::Nivel;
     const protocolo::Correspondencia c = protocolo::despacha(papel, comando);
@@ -466,7 +473,9 @@ void TfrmPrincipal::despachaComando(protocolo::Papel papel, const QString &coman
         recebeCarta(false, protocolo::slotDe(Comando::OpCarta1, c.comando), c.carga);
         break;
     case Comando::Tombo:
-        recebeTombo(c.carga);
+        // Between copies of the fair deal the turned card opens by its keys.
+        if (!FRetomada->exigeJusto())
+            recebeTombo(c.carga);
         break;
     case Comando::JogaCarta1:
     case Comando::JogaCarta2:
@@ -537,6 +546,13 @@ void TfrmPrincipal::passosIdentificacao()
         btnNovoJogo->setEnabled(false);
     EnviaComando(protocolo::comando(protocolo::Comando::Perso, QString::number(FPersonagem)));
     EnviaComando(protocolo::comando(protocolo::Comando::Apelido, FApelido));
+    if (!retomando || !FJusto) {
+        FJusto = std::make_unique<TBaralhoJusto>(papelServidor());
+        if (FAmbiente.embaralhamento)
+            FJusto->defineEmbaralhamento(FAmbiente.embaralhamento);
+        if (FAmbiente.adulteraJusto)
+            FJusto->defineAdulteracao(FAmbiente.adulteraJusto);
+    }
     FRetomada->identificou(papelServidor());
     if (papelServidor() && !retomando)
         btnNovoJogo->setEnabled(true);

@@ -15,6 +15,7 @@ const QString Recusa = QStringLiteral("Retoma;recusa");
 const QString Fim = QStringLiteral("Retoma;fim");
 const QString Recurso = QStringLiteral("retoma");
 const QString RecursoPrivado = QStringLiteral("privado");
+const QString RecursoJusto = QStringLiteral("justo");
 const QString Privado = QStringLiteral("Privado;");
 
 QString hexAleatorio(int palavras)
@@ -106,6 +107,10 @@ bool TRetomada::contaNaPartida(const QString &comando)
 void TRetomada::identificou(bool servidor)
 {
     FPeerAnunciou = FPeerRetoma = FPeerPrivado = FPeerOriginal = FPediu = FVoltaPendente = false;
+    // A rejoin keeps what the last connection agreed, so that a hand of the
+    // fair deal goes on as it began; a connection of its own starts afresh.
+    if (FEstado == Estado::Livre)
+        FPeerJusto = FPeerSabeJusto = false;
     FContadosConexao = 0;
     FAnunciou = FOferece;
     if (!FOferece)
@@ -116,6 +121,8 @@ void TRetomada::identificou(bool servidor)
         FConexao.ofereceuPrivado();
         anuncio += QLatin1Char(',') + RecursoPrivado;
     }
+    if (FOfereceJusto)
+        anuncio += QLatin1Char(',') + RecursoJusto;
     if (FEstado == Estado::Livre) {
         // A connection of its own: whatever an earlier one numbered is gone.
         FRegistro.clear();
@@ -170,6 +177,10 @@ void TRetomada::recebeAnuncio(bool servidor, const QString &carga)
     FEsperaAnuncio.stop();
     const QStringList recursos = carga.split(QLatin1Char(','));
     FPeerRetoma = recursos.contains(Recurso);
+    FPeerJusto = recursos.contains(RecursoJusto);
+    // The server deals: from now on it knows.
+    if (servidor)
+        FPeerSabeJusto = FPeerJusto;
     FPeerPrivado = recursos.contains(RecursoPrivado);
     if (FOferecePrivado && FPeerPrivado)
         FConexao.enviaChave();
@@ -251,6 +262,7 @@ bool TRetomada::recebe(bool servidor, const QString &comando)
         if (partes.size() == 4 && credencial(partes[2], partes[3])) {
             FId = partes[2];
             FSegredo = partes[3];
+            FPeerSabeJusto = FPeerJusto;
         }
     } else if (comando == Fim) {
         // The peer left on purpose: its departure resets the table.
@@ -382,5 +394,5 @@ void TRetomada::esquece()
     FRegistro.clear();
     FBase = FRecebidos = 0;
     FContando = false;
-    FPeerAnunciou = FPeerRetoma = FPeerPrivado = FPeerOriginal = FPediu = false;
+    FPeerAnunciou = FPeerRetoma = FPeerPrivado = FPeerOriginal = FPediu = FPeerJusto = FPeerSabeJusto = false;
 }

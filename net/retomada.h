@@ -5,7 +5,8 @@
 // match commands it sends from its own announcement on and keeps them; a
 // rejoin tells how many arrived, and each side sends again what the other
 // missed. When both name "privado", each sends its key ("Privado;chave;")
-// and the connection seals everything after it. A peer that never announces is never sent anything else of this.
+// and the connection seals everything after it; "justo" deals the cards
+// by the fair deal. A peer that never announces is never sent anything else of this.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -39,6 +40,8 @@ public:
     void defineOferece(bool oferece) { FOferece = oferece; }
     // Seam: a copy of ours without the private line.
     void defineOferecePrivado(bool oferece) { FOferecePrivado = oferece; }
+    // Seam: a copy of ours without the fair deal.
+    void defineOfereceJusto(bool oferece) { FOfereceJusto = oferece; }
     void definePrazo(int ms) { FPrazoMs = ms; }
     void definePrazoAnuncio(int ms) { FPrazoAnuncioMs = ms; }
     void defineRediscagem(int primeiraMs, int maximaMs);
@@ -55,6 +58,12 @@ public:
     bool peerPrivado() const { return FPeerPrivado; }
     // The peer sent a match command, or let the wait pass, without announcing.
     bool peerOriginal() const { return FPeerOriginal; }
+    // Both named "justo": the cards are dealt by the fair deal ("Justo;", net/justo.h).
+    bool justo() const { return FOferece && FOfereceJusto && FPeerJusto; }
+    // ... and the server has read our announcement, so it must deal by it:
+    // a client sees that by the match's id ("Retoma;partida;"), which the
+    // server sends once it has. Before that, its deal may still be the plain one.
+    bool exigeJusto() const { return justo() && FPeerSabeJusto; }
     QString id() const { return FId; }
     int restanteSegundos() const;
     // Client: the pause before the next attempt to get back.
@@ -111,6 +120,7 @@ private:
     TConexao &FConexao;
     bool FOferece = true;
     bool FOferecePrivado = true;
+    bool FOfereceJusto = true;
     bool FVoltaPendente = false;   // client: the seat is asked for once the line is private
     int FPrazoMs = PrazoPadraoMs;
     int FPrazoAnuncioMs = PrazoAnuncioMs;
@@ -123,6 +133,8 @@ private:
     bool FPeerRetoma = false;
     bool FPeerPrivado = false;
     bool FPeerOriginal = false;
+    bool FPeerJusto = false;
+    bool FPeerSabeJusto = false;
     bool FPediu = false;           // a seat was asked for
     int FContadosConexao = 0;      // match commands received on this connection
 

@@ -72,6 +72,7 @@ ParRobo::ParRobo(const OpcoesPar &opcoes, QObject *parent)
         FConexao->enviaIdentificacao(FConexao->cliente());
     });
     FRetomada = new TRetomada(*FConexao, this);
+    FRetomada->defineOfereceJusto(opcoes.justo);
     if (opcoes.prazoRetomadaMs > 0)
         FRetomada->definePrazo(opcoes.prazoRetomadaMs);
     if (opcoes.rediscaMs > 0)
@@ -235,6 +236,15 @@ void ParRobo::despacha(const QString &comando)
         }
         FConexao->defineIdentificado(true);
         const bool retomando = FRetomada->aguardando();
+        if (!retomando || !FJusto) {
+            FJusto = std::make_unique<TBaralhoJusto>(FPapel == protocolo::Papel::Servidor);
+            if (FOpcoes.embaralhamento)
+                FJusto->defineEmbaralhamento(FOpcoes.embaralhamento);
+            if (FOpcoes.adulteraJusto)
+                FJusto->defineAdulteracao(FOpcoes.adulteraJusto);
+            FMaoJusta = false;
+            FAposJusto = {};
+        }
         envia(protocolo::comando(Comando::Perso, QString::number(FOpcoes.personagem)));
         envia(protocolo::comando(Comando::Apelido, FOpcoes.apelido));
         FRetomada->identificou(FPapel == protocolo::Papel::Servidor);
@@ -249,6 +259,10 @@ void ParRobo::despacha(const QString &comando)
     }
     if (!FRetomada->recebe(FPapel == protocolo::Papel::Servidor, comando))
         return;
+    if (TBaralhoJusto::ehComando(comando)) {
+        recebeJusto(comando);
+        return;
+    }
     const protocolo::Correspondencia c = protocolo::despacha(FPapel, comando);
     const Assento peer = seguinte(Local);
     switch (c.comando) {
@@ -271,7 +285,8 @@ void ParRobo::despacha(const QString &comando)
     case Comando::OpCarta1:
     case Comando::OpCarta2:
     case Comando::OpCarta3: {
-        if (FPartida.podeReceberCarta(c.carga) != Recusa::Aceita)
+        // Between copies of the fair deal no card travels in clear.
+        if (FRetomada->exigeJusto() || FPartida.podeReceberCarta(c.carga) != Recusa::Aceita)
             return;
         const bool propria = c.comando <= Comando::SuaCarta3;
         FPartida.recebeCarta(propria, protocolo::slotDe(propria ? Comando::SuaCarta1 : Comando::OpCarta1, c.comando),
@@ -279,8 +294,9 @@ void ParRobo::despacha(const QString &comando)
         return;
     }
     case Comando::Tombo:
-        if (!FPartida.admiteTombo(c.carga))
+        if (FRetomada->exigeJusto() || !FPartida.admiteTombo(c.carga))
             return;
+        FMaoJusta = false;
         // Whoever did not cut leads; a client that was not asked to cut waits for "CortoBaralho;".
         FPartida.recebeTombo(c.carga);
         FPartida.CarregaCartas();
@@ -306,7 +322,7 @@ void ParRobo::despacha(const QString &comando)
         if (FPapel == protocolo::Papel::Servidor) {
             if (FPartida.podeReceberCorte() == Recusa::Aceita) {
                 FPartida.recebeCorte();
-                enviaDistribuicao(true);
+                quandoMaoJusta([this] { enviaDistribuicao(true); });
             }
         } else if (FPartida.podeLiberarCorte() == Recusa::Aceita) {
             FPartida.liberaCorte();
@@ -317,7 +333,14 @@ void ParRobo::despacha(const QString &comando)
     case Comando::JogaCarta2:
     case Comando::JogaCarta3: {
         const int slot = protocolo::slotDe(Comando::JogaCarta1, c.comando);
-        if (FPartida.podeJogar(peer, slot, false, c.carga) == Recusa::Aceita)
+        const Recusa r = FPartida.podeJogar(peer, slot, false, c.carga);
+        // Under the fair deal a card face up is the one its key opened, named exactly.
+        if (FMaoJusta && (r == Recusa::Aceita || r == Recusa::CartaAlheia)
+            && (FPartida.carta(peer, slot).isEmpty() || c.carga != FPartida.carta(peer, slot))) {
+            encerra(QStringLiteral("O adversário jogou uma carta que não recebeu."));
+            return;
+        }
+        if (r == Recusa::Aceita)
             jogaCarta(peer, slot, false);
         return;
     }
@@ -368,6 +391,8 @@ void ParRobo::comecaMao()
 void ParRobo::jogaCarta(Assento quem, int slot, bool encoberta)
 {
     if (quem == Local) {
+        if (FMaoJusta && !encoberta)
+            envia(FJusto->abreCarta(slot));
         envia(encoberta ? protocolo::comando(protocolo::doSlot(Comando::EncobreCt1, slot))
                         : protocolo::comando(protocolo::doSlot(Comando::JogaCarta1, slot), FPartida.carta(Local, slot)));
     }
@@ -475,6 +500,10 @@ void ParRobo::fimDeMao()
     ++FGeracao;
     ++FMaos;
     const TPartida::Pontuacao r = FPartida.CalculaCampeao();
+    // The peer checks the whole deal with this copy's keys.
+    if (FMaoJusta)
+        if (const QString fim = FJusto->encerraMao(); !fim.isEmpty())
+            envia(fim);
     const std::array<int, Equipes> pontos = FPartida.placar();
     const bool minha = r.equipe == equipeDe(Local);
     const QString quem = r.equipe == Ninguem ? QString() : minha ? FOpcoes.apelido : FApelidoOponente;
@@ -522,11 +551,17 @@ void ParRobo::novaMao()
     // Own cards first, as in the board's deal.
     FPartida.CarregaCartas();
     FPartida.comecaMao();
-    FPartida.daCartas(cartas::distribui(FSorteio));
+    FMaoJusta = FJusto && FRetomada->justo();
+    if (FMaoJusta)
+        envia(FJusto->comecaMao());
+    else
+        FPartida.daCartas(cartas::distribui(FSorteio));
     if (FPartida.corteLocal()) {
         FPartida.alternaCorte();
-        enviaDistribuicao(false);
-        envia(protocolo::comando(Comando::CortoBaralho));
+        quandoMaoJusta([this] {
+            enviaDistribuicao(false);
+            envia(protocolo::comando(Comando::CortoBaralho));
+        });
     } else {
         FPartida.alternaCorte();
         FPartida.aguardaCorte();
@@ -538,15 +573,70 @@ void ParRobo::enviaDistribuicao(bool comMarcador)
 {
     if (comMarcador)
         envia(protocolo::MarcaCorte);
-    for (int i = 1; i <= 3; ++i)
-        envia(protocolo::comando(protocolo::doSlot(Comando::SuaCarta1, i), FPartida.carta(seguinte(Local), i)));
-    for (int i = 1; i <= 3; ++i)
-        envia(protocolo::comando(protocolo::doSlot(Comando::OpCarta1, i), FPartida.carta(Local, i)));
-    envia(protocolo::comando(Comando::Tombo, FPartida.tombo()));
+    if (FMaoJusta) {
+        // No card travels: the keys that open the client's own.
+        FPartida.daMaoJusta({QString(), FJusto->minha(1), FJusto->minha(2), FJusto->minha(3)}, FJusto->tombo());
+        envia(FJusto->chavesDoCliente());
+    } else {
+        for (int i = 1; i <= 3; ++i)
+            envia(protocolo::comando(protocolo::doSlot(Comando::SuaCarta1, i), FPartida.carta(seguinte(Local), i)));
+        for (int i = 1; i <= 3; ++i)
+            envia(protocolo::comando(protocolo::doSlot(Comando::OpCarta1, i), FPartida.carta(Local, i)));
+        envia(protocolo::comando(Comando::Tombo, FPartida.tombo()));
+    }
     // After the client's cut the server leads; after its own, the client does.
     FPartida.zeraFlagsDaMao();
     FPartida.limpaVazas();
     FPartida.abreMao(comMarcador ? Local : seguinte(Local));
+    comecaMao();
+}
+
+void ParRobo::quandoMaoJusta(std::function<void()> passo)
+{
+    // The client's announcement came after the hand began: the fair deal begins now.
+    if (!FMaoJusta && FJusto && FRetomada->justo()) {
+        FMaoJusta = true;
+        envia(FJusto->comecaMao());
+    }
+    if (!FMaoJusta || FJusto->maoPronta())
+        passo();
+    else
+        FAposJusto = std::move(passo);
+}
+
+void ParRobo::recebeJusto(const QString &comando)
+{
+    if (!FJusto || !FRetomada->justo())
+        return;
+    const TBaralhoJusto::Resposta r = FJusto->recebe(comando);
+    for (const QString &c : r.envia)
+        envia(c);
+    switch (r.evento) {
+    case TBaralhoJusto::Evento::Nenhum:
+    case TBaralhoJusto::Evento::Conferida:
+        return;
+    case TBaralhoJusto::Evento::Trapaca:
+        encerra(FJusto->erro());
+        return;
+    case TBaralhoJusto::Evento::CartaAberta:
+        FPartida.revelaOponente(r.slot, FJusto->doAdversario(r.slot));
+        return;
+    case TBaralhoJusto::Evento::MaoPronta:
+        break;
+    }
+    if (FPapel == protocolo::Papel::Servidor) {
+        if (FAposJusto)
+            std::exchange(FAposJusto, {})();
+        return;
+    }
+    // The client's cards open where the deal used to arrive, and start the hand as its turned card did.
+    FPartida.recebeMaoJusta({QString(), FJusto->minha(1), FJusto->minha(2), FJusto->minha(3)});
+    if (!FPartida.admiteTombo(FJusto->tombo()))
+        return;
+    FMaoJusta = true;
+    FPartida.recebeTombo(FJusto->tombo());
+    FPartida.CarregaCartas();
+    FPartida.abreMaoRecebida();
     comecaMao();
 }
 

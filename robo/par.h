@@ -5,6 +5,7 @@
 // board's match object and lets its mind see only its own player's view of it.
 
 #include "net/conexao.h"
+#include "net/justo.h"
 #include "net/protocolo.h"
 #include "net/retomada.h"
 #include "robo/mente.h"
@@ -35,6 +36,10 @@ struct OpcoesPar
     bool conversa = true;    // short chat lines on raises and won hands
     int prazoRetomadaMs = 0; // the wait for a dropped peer; 0: the usual
     int rediscaMs = 0;       // client: between attempts to get back; 0: the usual
+    bool justo = true;       // false: no fair deal
+    // Seams: the fair deal's shuffle (a fixed deal), and its commands on their way out (a copy that cheats).
+    std::function<std::array<int, 40>()> embaralhamento;
+    std::function<QString(const QString &)> adulteraJusto;
 };
 
 // The robot's chat lines: by the moment, never the same line twice in a row.
@@ -93,6 +98,9 @@ private:
     void fimDeMao();
     void novaMao();
     void enviaDistribuicao(bool comMarcador);
+    // The fair deal: a server's step that waits for its own cards, and the peer's commands.
+    void quandoMaoJusta(std::function<void()> passo);
+    void recebeJusto(const QString &comando);
     void comecaMao();
     void encerra(const QString &motivo);
     int espera();
@@ -119,6 +127,9 @@ private:
     SorteioSemente FSorteio;
     // The match as this copy keeps it, with the same checks of the peer's moves as the board's.
     TPartida FPartida;
+    std::unique_ptr<TBaralhoJusto> FJusto;
+    bool FMaoJusta = false;
+    std::function<void()> FAposJusto;
     bool FAgendado = false;
     quint64 FGeracao = 0;              // bumped at every hand start and at the end
     int FMaos = 0;

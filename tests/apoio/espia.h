@@ -14,6 +14,8 @@ struct EspiaPrincipal
     bool &doze() { return f.FPartida.FDoze; }
     bool &identificado() { return f.FConexao->FIdentificado; }
     bool &corteLocal() { return f.FPartida.FCorteLocal; }
+    // The hand on the table was dealt by the fair deal.
+    bool maoJusta() const { return f.FMaoJusta; }
     bool &encobrir() { return f.FPartida.FEncobrir; }
     bool &correu() { return f.FPartida.FCorreu; }
     qint32 &ledFase() { return f.FLedFase; }

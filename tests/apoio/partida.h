@@ -2,6 +2,7 @@
 // Two copies of the game connected over 127.0.0.1 that play hands: a fixed
 // deal on the dealer, and the cut and answer dialogs answered as a script says.
 
+#include "apoio/baralho.h"
 #include "apoio/caixas.h"
 #include "apoio/pasta.h"
 #include "apoio/rede.h"
@@ -101,7 +102,10 @@ struct Partida : QObject
         escreveApelido(*pastaC, apelidoC);
         Ambiente a = pastaS->ambiente();
         a.sorteio = sorteio;
+        // The fixed deal holds under the fair deal too.
+        a.embaralhamento = [s = sorteio] { return embaralhamentoDoSorteio(*s); };
         Ambiente b = pastaC->ambiente(portaCliente);
+        b.embaralhamento = mesmaOrdem;
         if (ajusta) {
             ajusta(a, true);
             ajusta(b, false);

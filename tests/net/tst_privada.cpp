@@ -349,7 +349,10 @@ private slots:
     void partidaContraRobo()
     {
         // The same deals every run.
-        Mesa mesa([](Ambiente &a) { a.sorteio = std::make_shared<robo::SorteioSemente>(3); });
+        Mesa mesa([](Ambiente &a) {
+            a.sorteio = std::make_shared<robo::SorteioSemente>(3);
+            a.embaralhamento = [s = a.sorteio] { return embaralhamentoDoSorteio(*s); };
+        });
         TfrmPrincipal *s = mesa.f;
         tornaServidor(s);
         s->btnConectar->click();
@@ -359,6 +362,7 @@ private slots:
         robo::OpcoesPar opcoes;
         opcoes.semente = 7;
         opcoes.esperaMs = 0;
+        opcoes.embaralhamento = mesmaOrdem;
         robo::ParRobo r(opcoes);
         r.conecta(QHostAddress::LocalHost, ponte.porta());
         QVERIFY(espera([&] { return marca(s) == QStringLiteral("protegida"); }, 5000));
@@ -435,7 +439,11 @@ private slots:
     {
         QFETCH(bool, servidorSem);
         Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), 0,
-                  [&](Ambiente &a, bool servidor) { a.privado = servidor != servidorSem; });
+                  [&](Ambiente &a, bool servidor) {
+                      a.privado = servidor != servidorSem;
+                      // The cards in clear show that the match goes on without the line.
+                      a.justo = false;
+                  });
         Ponte ponte;
         QVERIFY(conectaPelaPonte(p, ponte));
         QVERIFY(p.novaMao(Roteiro));

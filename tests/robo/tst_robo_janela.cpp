@@ -56,6 +56,8 @@ void TestRoboJanela::maosInteirasContraJanela()
     escreveApelido(pasta, QStringLiteral("Pessoa"));
     Ambiente a = pasta.ambiente();
     a.sorteio = std::make_shared<robo::SorteioSemente>(3);   // the same deals every run
+    // ... under the fair deal too.
+    a.embaralhamento = [s = a.sorteio] { return embaralhamentoDoSorteio(*s); };
     Programa prog(a);
     TfrmPrincipal *s = prog.frmPrincipal;
     s->show();
@@ -66,6 +68,7 @@ void TestRoboJanela::maosInteirasContraJanela()
     robo::OpcoesPar opcoes;
     opcoes.semente = 11;
     opcoes.esperaMs = 0;
+    opcoes.embaralhamento = mesmaOrdem;
     robo::ParRobo r(opcoes);
     QSignalSpy fim(&r, &robo::ParRobo::terminou);
     r.conecta(QHostAddress::LocalHost, s->Servidor->serverPort());
