@@ -125,11 +125,13 @@ QString chat(const QString &apelido, const QString &linha)
     return QStringLiteral("%1: %2").arg(nomeOuAdversario(apelido), texto.trimmed());
 }
 
-QString protecao(const QString &codigo)
+QString protecao(const QString &codigo, bool justo)
 {
-    return QStringLiteral("Partida protegida: ninguém no caminho pode ler nem alterar o jogo. "
-                          "Confira com o adversário se o código dele também é %1.")
-        .arg(codigo);
+    return QStringLiteral("Partida protegida: ninguém no caminho pode ler nem alterar o jogo. ")
+           + (justo ? QStringLiteral("As cartas são embaralhadas pelos dois programas: nenhum deles pode ver ou "
+                                     "escolher as cartas do outro. ")
+                    : QString())
+           + QStringLiteral("Confira com o adversário se o código dele também é %1.").arg(codigo);
 }
 
 QString semProtecao(bool original)

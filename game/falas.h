@@ -34,7 +34,7 @@ QString chat(const QString &apelido, const QString &linha);
 // A status-bar text of the connection, or empty when it is none to speak.
 QString conexao(const QString &estado);
 // What the mark of the private line tells, said once when it shows.
-QString protecao(const QString &codigo);
+QString protecao(const QString &codigo, bool justo);
 // `original`: the peer speaks only the original protocol; otherwise its copy has no private line.
 QString semProtecao(bool original);
 // Accessible names of the two scores: "Seus pontos: 05", "Pontos de Zeca: 08".

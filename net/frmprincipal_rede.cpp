@@ -71,7 +71,7 @@ void TfrmPrincipal::mostraProtecao()
         break;
     case Protecao::Protegida:
         lblProtecao->mostra(TCadeado::Forma::Fechado, QStringLiteral("Protegida · código ") + codigo,
-                            QStringLiteral("Partida protegida, código ") + codigo, falas::protecao(codigo));
+                            QStringLiteral("Partida protegida, código ") + codigo, falas::protecao(codigo, FRetomada->justo()));
         break;
     case Protecao::Original:
     case Protecao::SemLinha:

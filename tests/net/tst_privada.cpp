@@ -286,6 +286,9 @@ private slots:
             QVERIFY(p.s->lblProtecao->text().endsWith(codigo(p.s)));
             QCOMPARE(p.s->lblProtecao->text(), p.c->lblProtecao->text());
             QVERIFY(p.s->lblProtecao->toolTip().contains(codigo(p.s)));
+            // Two copies of ours also deal fairly, and the mark says so.
+            for (TfrmPrincipal *f : {p.s, p.c})
+                QVERIFY(f->lblProtecao->accessibleDescription().contains(QStringLiteral("embaralhadas pelos dois")));
         } else {
             QCOMPARE(p.s->windowTitle(), TfrmPrincipal::Titulo);
             QCOMPARE(p.c->windowTitle(), TfrmPrincipal::Titulo);
