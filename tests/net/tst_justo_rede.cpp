@@ -3,6 +3,7 @@
 // that changes its commands in clear) ends the match with what was wrong.
 #include "apoio/espia.h"
 #include "apoio/partida.h"
+#include "apoio/ponte.h"
 
 #include <QProcess>
 
@@ -13,36 +14,17 @@ const QStringList Roteiro{"3copas", "4copas", "3espada", "4espada", "Kouro", "2o
 
 // Between the client and the server, in clear: passes every command on,
 // keeps them, and lets a test change one on its way.
-class Ponte : public QObject
+class Ponte : public PonteLocal
 {
 public:
     // (from the server?, the command without its terminator) -> what goes instead; empty: as it came.
     std::function<QByteArray(bool, const QByteArray &)> muda;
     QList<QByteArray> doCliente, doServidor;
 
-    bool abre(quint16 portaServidor)
-    {
-        connect(&FOuvinte, &QTcpServer::newConnection, this, [this, portaServidor] {
-            FC = FOuvinte.nextPendingConnection();
-            FS = new QTcpSocket(this);
-            connect(FS, &QTcpSocket::readyRead, this, [this] { passa(true, FS->readAll()); });
-            connect(FC, &QTcpSocket::readyRead, this, [this] { passa(false, FC->readAll()); });
-            connect(FC, &QTcpSocket::disconnected, this, [this] { FS->disconnectFromHost(); });
-            connect(FS, &QTcpSocket::disconnected, this, [this] { FC->disconnectFromHost(); });
-            FS->connectToHost(QHostAddress::LocalHost, portaServidor);
-            FS->waitForConnected(3000);
-        });
-        return FOuvinte.listen(QHostAddress::LocalHost, 0);
-    }
-    quint16 porta() const { return FOuvinte.serverPort(); }
-    ~Ponte() override
-    {
-        for (QTcpSocket *s : {FC.data(), FS.data()})
-            if (s)
-                s->disconnect(this);
-    }
-
 private:
+    void doServidorChegou(const QByteArray &b) override { passa(true, b); }
+    void doClienteChegou(const QByteArray &b) override { passa(false, b); }
+
     void passa(bool doServidor, const QByteArray &b)
     {
         QByteArray &resto = doServidor ? FRestoS : FRestoC;
@@ -59,23 +41,8 @@ private:
         }
     }
 
-    QTcpServer FOuvinte;
-    QPointer<QTcpSocket> FC, FS;
     QByteArray FRestoS, FRestoC;
 };
-
-bool conectaPelaPonte(Partida &p, Ponte &ponte)
-{
-    tornaServidor(p.s);
-    p.s->btnConectar->click();
-    if (!ponte.abre(p.s->Servidor->serverPort()))
-        return false;
-    apontaPara(p.c, ponte.porta());
-    p.c->txtServidor->setText(QStringLiteral("127.0.0.1"));
-    p.c->btnConectar->click();
-    const QString ok = QStringLiteral("Conectado... Ok!");
-    return espera([&] { return p.s->SB->texto(0) == ok && p.c->SB->texto(0) == ok; }, 5000);
-}
 
 // In clear, so that the relay reads the commands.
 void semLinha(Ambiente &a, bool)

@@ -5,6 +5,7 @@
 // The mark on the board says which of these the match is.
 #include "apoio/espia.h"
 #include "apoio/partida.h"
+#include "apoio/ponte.h"
 #include "app/locutor.h"
 #include "robo/par.h"
 
@@ -20,7 +21,7 @@ const QStringList Roteiro{"3copas", "4copas", "3espada", "4espada", "Kouro", "2o
 
 // Between the client and the server: passes every byte on and keeps them;
 // once the client's line is sealed it can tamper with its next record.
-class Ponte : public QObject
+class Ponte : public PonteLocal
 {
 public:
     enum class Truque { Nenhum, Troca, Repete, Reordena, Omite, Corta };
@@ -28,34 +29,14 @@ public:
     QByteArray doCliente, doServidor;
     Truque truque = Truque::Nenhum;
 
-    bool abre(quint16 portaServidor)
-    {
-        FPorta = portaServidor;
-        connect(&FOuvinte, &QTcpServer::newConnection, this, [this] {
-            FC = FOuvinte.nextPendingConnection();
-            FS = new QTcpSocket(this);
-            connect(FS, &QTcpSocket::readyRead, this, [this] {
-                const QByteArray b = FS->readAll();
-                doServidor += b;
-                FC->write(b);
-            });
-            connect(FC, &QTcpSocket::readyRead, this, [this] { passaCliente(FC->readAll()); });
-            connect(FC, &QTcpSocket::disconnected, this, [this] { FS->disconnectFromHost(); });
-            connect(FS, &QTcpSocket::disconnected, this, [this] { FC->disconnectFromHost(); });
-            FS->connectToHost(QHostAddress::LocalHost, FPorta);
-            FS->waitForConnected(3000);
-        });
-        return FOuvinte.listen(QHostAddress::LocalHost, 0);
-    }
-    quint16 porta() const { return FOuvinte.serverPort(); }
-    ~Ponte() override
-    {
-        for (QTcpSocket *s : {FC.data(), FS.data()})
-            if (s)
-                s->disconnect(this);
-    }
-
 private:
+    void doServidorChegou(const QByteArray &b) override
+    {
+        doServidor += b;
+        FC->write(b);
+    }
+    void doClienteChegou(const QByteArray &b) override { passaCliente(b); }
+
     // Clear up to the client's key line; then the header, then records.
     void passaCliente(const QByteArray &b)
     {
@@ -120,9 +101,6 @@ private:
         FS->write(registro);
     }
 
-    QTcpServer FOuvinte;
-    QPointer<QTcpSocket> FC, FS;
-    quint16 FPorta = 0;
     bool FSelado = false;
     qsizetype FCabecalho = 24;
     QByteArray FPendente, FGuardado;
@@ -201,18 +179,6 @@ bool selado(const QByteArray &b)
     return depois.size() > 100;
 }
 
-bool conectaPelaPonte(Partida &p, Ponte &ponte)
-{
-    tornaServidor(p.s);
-    p.s->btnConectar->click();
-    if (!ponte.abre(p.s->Servidor->serverPort()))
-        return false;
-    apontaPara(p.c, ponte.porta());
-    p.c->txtServidor->setText(QStringLiteral("127.0.0.1"));
-    p.c->btnConectar->click();
-    const QString ok = QStringLiteral("Conectado... Ok!");
-    return espera([&] { return p.s->SB->texto(0) == ok && p.c->SB->texto(0) == ok; }, 5000);
-}
 } // namespace
 
 class TstPrivada : public QObject
