@@ -540,6 +540,9 @@ void TfrmPrincipal::passosIdentificacao()
 {
     Preferencia->setEnabled(false);
     SB->setTexto(0, QStringLiteral("Conectado... Ok!"));
+    // What to tell a friend far away is stale once the friend is here.
+    if (!FAnuncio->status().isEmpty() && SB->texto(2) == FAnuncio->status())
+        SB->setTexto(2, QString());
     FConexao->defineIdentificado(true);
     const bool retomando = FRetomada->aguardando();
     if (!papelServidor())

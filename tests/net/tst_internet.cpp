@@ -217,6 +217,8 @@ class TstInternet : public QObject
     {
         QVERIFY(QTest::qWaitFor([&] { return s->SB->texto(0) == QStringLiteral("Conectado... Ok!"); }, 8000));
         QVERIFY(QTest::qWaitFor([&] { return s->btnNovoJogo->isEnabled(); }, 5000));
+        // The friend is here: what to tell them is gone from the panel.
+        QCOMPARE(s->SB->texto(2), QString());
         QTimer mao;
         mao.setInterval(5);
         connect(&mao, &QTimer::timeout, this, [&] { jogaComoPessoa(*FProg); });
