@@ -1,5 +1,6 @@
 #include "app/programa.h"
 
+#include "app/barramento.h"
 #include "app/controles.h"
 #include "app/estilo.h"
 #include "app/fontesdosistema.h"
@@ -67,6 +68,7 @@ int rodaPrograma(int argc, char *argv[], const QString &pasta, const std::functi
     auto tela = std::make_unique<GuardaTela>(argc, argv);
     preparaTela();
     auto fontes = std::make_unique<AntecipaFontes>();
+    auto barramento = std::make_unique<AntecipaBarramento>();
     QApplication app(argc, argv);
     fontes.reset();
     tela.reset();
@@ -78,6 +80,7 @@ int rodaPrograma(int argc, char *argv[], const QString &pasta, const std::functi
     if (!pasta.isEmpty())
         ambiente.pastaPrograma = ambiente.pastaPreferencias = pasta;
     Programa programa(ambiente);
+    barramento.reset();
     QObject::connect(programa.frmPrincipal, &TfrmPrincipal::fechada, &app, &QCoreApplication::quit);
     if (criado)
         criado(programa);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStyleFactory>
 #include <QTest>
 
@@ -68,6 +69,19 @@ private slots:
         QVERIFY(!delas.isNull());
         QCOMPARE(nossa.availableSizes(), delas.availableSizes());
         QCOMPARE(imagens(nossa), imagens(delas));
+        // Drawn straight, at a size neither has, as a tool button draws it.
+        for (const QSize tamanho : {QSize(12, 12), QSize(24, 24)}) {
+            QCOMPARE(nossa.actualSize(tamanho), delas.actualSize(tamanho));
+            QImage a(tamanho, QImage::Format_ARGB32), b(tamanho, QImage::Format_ARGB32);
+            a.fill(Qt::transparent);
+            b.fill(Qt::transparent);
+            QPainter pa(&a), pb(&b);
+            nossa.paint(&pa, a.rect(), Qt::AlignCenter, QIcon::Disabled);
+            delas.paint(&pb, b.rect(), Qt::AlignCenter, QIcon::Disabled);
+            pa.end();
+            pb.end();
+            QCOMPARE(a, b);
+        }
     }
 };
 

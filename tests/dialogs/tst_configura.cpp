@@ -109,6 +109,26 @@ private slots:
         QCOMPARE(w->geometry(), geometria);
     }
 
+    // The boxes' etched frame and caption come with them whenever they are
+    // drawn, the dialog shown or not (their contents change when it opens).
+    void molduraDosGrupos()
+    {
+        cria();
+        auto moldura = [](QGroupBox *g) {
+            QImage i(g->size(), QImage::Format_ARGB32);
+            i.fill(Qt::transparent);
+            g->render(&i, {}, {}, QWidget::DrawWindowBackground);
+            return i;
+        };
+        for (QGroupBox *g : {d->GroupBox1, d->GroupBox2}) {
+            const QImage antes = moldura(g);
+            QVERIFY(g->styleSheet().contains(QLatin1String("groove")));
+            abre();
+            QCOMPARE(moldura(g), antes);
+            d->hide();
+        }
+    }
+
     void janelaETextos()
     {
         cria();
