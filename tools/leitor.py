@@ -167,7 +167,8 @@ def revisao_plana(s):
     inicio = len(s.falas())
     s.tecla("KP_Subtract")
     time.sleep(1)
-    for _ in range(30):
+    # Next line, more times than the board has lines: the chat boxes' text wraps into many.
+    for _ in range(60):
         s.tecla("KP_Page_Up")
     time.sleep(1.5)
     s.tecla("KP_Subtract")
@@ -297,6 +298,7 @@ def confere(s):
               + ("" if placar else ", placar sem dono") + (f", decoração: {enfeite.group(0)}" if enfeite else ""))
         if not ok:
             faltas.append("revisão plana")
+            print("      lido: " + " | ".join(revisao.splitlines()))
 
     # Incoming chat never moves Orca's focus.
     todas_linhas = open(s.log, encoding="utf-8", errors="replace").read()
