@@ -183,6 +183,12 @@ class TArea : public QWidget
     Q_OBJECT
 public:
     using QWidget::QWidget;
+
+protected:
+    // The board draws no focus of its own: QWidget would repaint all of it,
+    // every control inside too, each time a card takes the focus and gives it back.
+    void focusInEvent(QFocusEvent *) override {}
+    void focusOutEvent(QFocusEvent *) override {}
 };
 
 // Lets screen readers see the pictures as graphics, the arrows as a spin box

@@ -225,6 +225,51 @@ private slots:
         QCOMPARE(f->focusWidget(), f->AreaCliente);
     }
 
+    // A card that takes the focus and gives it back to the board repaints
+    // itself (and the board beneath it), not the board with every control on it.
+    void focoNaoRepintaAMesa()
+    {
+        f->show();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        f->suaCarta1->show();
+        f->suaCarta1->setEnabled(true);
+        f->AreaCliente->setFocus();
+        QMap<QObject *, QRegion> pinturas;
+        struct Conta : QObject
+        {
+            QMap<QObject *, QRegion> &n;
+            explicit Conta(QMap<QObject *, QRegion> &m) : n(m) {}
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    n[o] += static_cast<QPaintEvent *>(e)->region();
+                return false;
+            }
+        } conta(pinturas);
+        const QList<QWidget *> vigiados = {f->AreaCliente, f->suaCarta1, f->Label1, f->lblProtecao, f->btnTruco, f->Chat1};
+        for (QWidget *w : vigiados)
+            w->installEventFilter(&conta);
+        // Let the set-up's repaints pass first.
+        for (int i = 0; i < 40; ++i) {
+            pinturas.clear();
+            QTest::qWait(50);
+            if (pinturas.isEmpty())
+                break;
+        }
+        QVERIFY(pinturas.isEmpty());
+        for (QWidget *foco : {static_cast<QWidget *>(f->suaCarta1), f->AreaCliente, static_cast<QWidget *>(f->suaCarta1)}) {
+            foco->setFocus(Qt::MouseFocusReason);
+            QCOMPARE(f->focusWidget(), foco);
+            QTest::qWait(30);
+        }
+        QVERIFY(!pinturas.value(f->suaCarta1).isEmpty());   // it shows where the focus is
+        QVERIFY(QRegion(f->suaCarta1->geometry()).contains(pinturas.value(f->AreaCliente).boundingRect()));
+        for (QWidget *w : vigiados)
+            if (w != f->suaCarta1 && w != f->AreaCliente)
+                QVERIFY2(!pinturas.contains(w), qPrintable(w->objectName()));
+    }
+
     void menus()
     {
         QCOMPARE(f->windowTitle(), QStringLiteral("Vortexa91 - by [KoRVaX] ( Versão 0.01a )"));
