@@ -67,8 +67,8 @@ int rodaPrograma(int argc, char *argv[], const QString &pasta, const std::functi
 {
     auto tela = std::make_unique<GuardaTela>(argc, argv);
     preparaTela();
-    auto fontes = std::make_unique<AntecipaFontes>();
     auto barramento = std::make_unique<AntecipaBarramento>();
+    auto fontes = std::make_unique<AntecipaFontes>();
     QApplication app(argc, argv);
     fontes.reset();
     tela.reset();
