@@ -26,10 +26,8 @@ Programa::Programa(const Ambiente &ambiente)
     const imagens::Antecipa antecipa;
     auto splash = std::make_unique<TfrmSplash>();
     splash->PB->setMaximum(70000);
-    splash->show();
-    // The message loop is not running yet: paint the splash now.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    splash->repaint();
+    // The message loop is not running yet: the splash is painted now.
+    splash->mostraPintado();
 
     for (int i = 0; i < 1000; ++i)
         splash->passo(1);
