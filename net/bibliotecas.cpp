@@ -8,25 +8,23 @@
 namespace bibliotecas {
 namespace {
 
-// Loads the first of `nomes` that loads and fills `funcoes` from it; false
-// when none loads or a function is missing. The library stays loaded.
+// Loads into `biblioteca` the first of `nomes` that loads and takes the
+// functions from it; nothing when none loads or a function is missing. The
+// library stays loaded.
 template<typename Funcoes, typename Liga>
-std::optional<Funcoes> carrega(const QList<std::pair<QString, int>> &nomes, Liga ligaTodas)
+std::optional<Funcoes> carrega(QLibrary &biblioteca, const QList<std::pair<QString, int>> &nomes, Liga ligaTodas)
 {
-    auto *biblioteca = new QLibrary;
     bool ok = false;
     for (const auto &[nome, versao] : nomes) {
-        biblioteca->setFileNameAndVersion(nome, versao);
-        if ((ok = biblioteca->load()))
+        biblioteca.setFileNameAndVersion(nome, versao);
+        if ((ok = biblioteca.load()))
             break;
     }
-    if (!ok) {
-        delete biblioteca;
+    if (!ok)
         return std::nullopt;
-    }
     Funcoes f;
     const auto liga = [&](auto &funcao, const char *nome) {
-        funcao = reinterpret_cast<std::remove_reference_t<decltype(funcao)>>(biblioteca->resolve(nome));
+        funcao = reinterpret_cast<std::remove_reference_t<decltype(funcao)>>(biblioteca.resolve(nome));
         ok = ok && funcao;
     };
     ligaTodas(f, liga);
@@ -41,8 +39,9 @@ std::optional<Funcoes> carrega(const QList<std::pair<QString, int>> &nomes, Liga
 
 const Sodium &sodium()
 {
+    static QLibrary biblioteca;
     static const std::optional<Sodium> s = [] {
-        auto f = carrega<Sodium>(nomesSodium(), [](Sodium &f, auto liga) { TRUCO_FUNCOES_SODIUM(TRUCO_LIGA) });
+        auto f = carrega<Sodium>(biblioteca, nomesSodium(), [](Sodium &f, auto liga) { TRUCO_FUNCOES_SODIUM(TRUCO_LIGA) });
         return f && f->sodium_init() >= 0 ? f : std::nullopt;
     }();
     if (!s)
@@ -52,15 +51,17 @@ const Sodium &sodium()
 
 const Upnp *upnp()
 {
+    static QLibrary biblioteca;
     static const std::optional<Upnp> u =
-        carrega<Upnp>(nomesUpnp(), [](Upnp &f, auto liga) { TRUCO_FUNCOES_UPNP(TRUCO_LIGA) });
+        carrega<Upnp>(biblioteca, nomesUpnp(), [](Upnp &f, auto liga) { TRUCO_FUNCOES_UPNP(TRUCO_LIGA) });
     return u ? &*u : nullptr;
 }
 
 const NatPmp *natPmp()
 {
+    static QLibrary biblioteca;
     static const std::optional<NatPmp> n =
-        carrega<NatPmp>(nomesNatPmp(), [](NatPmp &f, auto liga) { TRUCO_FUNCOES_NATPMP(TRUCO_LIGA) });
+        carrega<NatPmp>(biblioteca, nomesNatPmp(), [](NatPmp &f, auto liga) { TRUCO_FUNCOES_NATPMP(TRUCO_LIGA) });
     return n ? &*n : nullptr;
 }
 
