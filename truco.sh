@@ -41,6 +41,8 @@ PACOTES=(
   desktop-file-utils appstream xvfb xdotool
   # the test of what screen readers get switches Qt's accessibility on
   qt6-base-private-dev
+  # the session bus test runs a private bus
+  dbus-daemon
   # the router tests run a real miniupnpd (the bare daemon, no service) in
   # network namespaces
   miniupnpd-nftables miniupnpc nftables iproute2

@@ -2,15 +2,15 @@
 
 #include "app/obreiro.h"
 
-#include <QLibrary>
+#include <dlfcn.h>
 
-// Fontconfig is the library Qt's font database uses; it is reached by name,
-// so that the program links nothing more. Its set-up may run on any thread.
+// Fontconfig is the library Qt's font database uses, loaded with Qt; its
+// function is looked up among the loaded ones, so that the program links
+// nothing more. Its set-up may run on any thread.
 AntecipaFontes::AntecipaFontes()
 {
-    QLibrary fontconfig(QStringLiteral("fontconfig"), 1);
     using Inicia = int (*)();
-    const auto inicia = reinterpret_cast<Inicia>(fontconfig.resolve("FcInit"));
+    const auto inicia = reinterpret_cast<Inicia>(dlsym(RTLD_DEFAULT, "FcInit"));
     if (inicia)
         FObreiro = obreiroEmOutroNucleo([inicia] { inicia(); });
 }

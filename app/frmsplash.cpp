@@ -4,6 +4,8 @@
 #include "app/fontes.h"
 #include "assets/imagens.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
@@ -32,6 +34,22 @@ TfrmSplash::TfrmSplash()
 
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         move(tela->geometry().center() - rect().center());
+}
+
+void TfrmSplash::mostraPintado()
+{
+    show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A second full paint and send to the display costs what the first did.
+    if (!FPintado)
+        repaint();
+}
+
+bool TfrmSplash::event(QEvent *e)
+{
+    if (e->type() == QEvent::Paint)
+        FPintado = true;
+    return QWidget::event(e);
 }
 
 // The bar is told only when its filled part grows by a pixel, and at the end:

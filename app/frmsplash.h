@@ -12,6 +12,9 @@ class TfrmSplash : public QWidget
     Q_OBJECT
 public:
     TfrmSplash();
+    // Shows the splash painted, before any message loop runs. The window
+    // system may paint it while it is shown; it is painted again only if not.
+    void mostraPintado();
     // Advances the bar; it never passes its maximum.
     void passo(int quantidade);
     int posicao() const { return FPosicao; }
@@ -20,6 +23,9 @@ public:
     QLabel *Label1;
     QProgressBar *PB;
 
+protected:
+    bool event(QEvent *e) override;
+
 private:
     int larguraCheia(int posicao) const;
     int proximoPixel() const;
@@ -27,4 +33,5 @@ private:
     int FPosicao = 0;
     int FAviso = 0;
     int FMaximoDoAviso = -1;
+    bool FPintado = false;
 };

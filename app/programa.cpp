@@ -26,10 +26,8 @@ Programa::Programa(const Ambiente &ambiente)
     const imagens::Antecipa antecipa;
     auto splash = std::make_unique<TfrmSplash>();
     splash->PB->setMaximum(70000);
-    splash->show();
-    // The message loop is not running yet: paint the splash now.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    splash->repaint();
+    // The message loop is not running yet: the splash is painted now.
+    splash->mostraPintado();
 
     for (int i = 0; i < 1000; ++i)
         splash->passo(1);
@@ -67,8 +65,8 @@ int rodaPrograma(int argc, char *argv[], const QString &pasta, const std::functi
 {
     auto tela = std::make_unique<GuardaTela>(argc, argv);
     preparaTela();
-    auto fontes = std::make_unique<AntecipaFontes>();
     auto barramento = std::make_unique<AntecipaBarramento>();
+    auto fontes = std::make_unique<AntecipaFontes>();
     QApplication app(argc, argv);
     fontes.reset();
     tela.reset();

@@ -1,11 +1,13 @@
 #include "net/justo.h"
 
+#include "net/bibliotecas.h"
+
 #include <QHash>
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <sodium.h>
-#include <stdexcept>
+
+using bibliotecas::sodium;
 
 namespace {
 
@@ -58,11 +60,6 @@ QString motivoCarta()
     return QStringLiteral("O adversário deu uma carta que não é do baralho.");
 }
 
-bool iniciaSodium()
-{
-    static const bool ok = sodium_init() >= 0;
-    return ok;
-}
 
 QString hex(const unsigned char *b, size_t n)
 {
@@ -92,19 +89,19 @@ bool deHex(QStringView texto, unsigned char *saida, qsizetype n)
 // A group element from outside: canonical, and not the identity.
 bool lePonto(QStringView texto, Bytes &p)
 {
-    return deHex(texto, p.data(), Tamanho) && crypto_core_ristretto255_is_valid_point(p.data()) == 1
-           && !sodium_is_zero(p.data(), Tamanho);
+    return deHex(texto, p.data(), Tamanho) && sodium().crypto_core_ristretto255_is_valid_point(p.data()) == 1
+           && !sodium().sodium_is_zero(p.data(), Tamanho);
 }
 
 // A scalar from outside: reduced, and not zero.
 bool leEscalar(QStringView texto, Bytes &s)
 {
-    if (!deHex(texto, s.data(), Tamanho) || sodium_is_zero(s.data(), Tamanho))
+    if (!deHex(texto, s.data(), Tamanho) || sodium().sodium_is_zero(s.data(), Tamanho))
         return false;
     unsigned char largo[crypto_core_ristretto255_NONREDUCEDSCALARBYTES] = {};
     memcpy(largo, s.data(), Tamanho);
     Bytes reduzido;
-    crypto_core_ristretto255_scalar_reduce(reduzido.data(), largo);
+    sodium().crypto_core_ristretto255_scalar_reduce(reduzido.data(), largo);
     return reduzido == s;
 }
 
@@ -127,29 +124,29 @@ Bytes escalarNovo()
 {
     Bytes s;
     do
-        crypto_core_ristretto255_scalar_random(s.data());
-    while (sodium_is_zero(s.data(), Tamanho));
+        sodium().crypto_core_ristretto255_scalar_random(s.data());
+    while (sodium().sodium_is_zero(s.data(), Tamanho));
     return s;
 }
 
 Bytes inverso(const Bytes &s)
 {
     Bytes r;
-    crypto_core_ristretto255_scalar_invert(r.data(), s.data());
+    sodium().crypto_core_ristretto255_scalar_invert(r.data(), s.data());
     return r;
 }
 
 Bytes produto(const Bytes &a, const Bytes &b)
 {
     Bytes r;
-    crypto_core_ristretto255_scalar_mul(r.data(), a.data(), b.data());
+    sodium().crypto_core_ristretto255_scalar_mul(r.data(), a.data(), b.data());
     return r;
 }
 
 // False only when the result is the identity, which no card's mask can be.
 bool vezes(Bytes &r, const Bytes &k, const Bytes &p)
 {
-    return crypto_scalarmult_ristretto255(r.data(), k.data(), p.data()) == 0;
+    return sodium().crypto_scalarmult_ristretto255(r.data(), k.data(), p.data()) == 0;
 }
 
 struct Deck
@@ -162,15 +159,13 @@ struct Deck
 const Deck &deck()
 {
     static const Deck d = [] {
-        if (!iniciaSodium())
-            throw std::runtime_error("libsodium não iniciou");
         Deck d;
         for (int i = 0; i < N; ++i) {
             const QByteArray texto = "Truco carta " + TBaralhoJusto::nome(i).toLatin1();
             unsigned char resumo[crypto_core_ristretto255_HASHBYTES];
-            crypto_generichash(resumo, sizeof resumo, reinterpret_cast<const unsigned char *>(texto.constData()),
+            sodium().crypto_generichash(resumo, sizeof resumo, reinterpret_cast<const unsigned char *>(texto.constData()),
                                size_t(texto.size()), nullptr, 0);
-            crypto_core_ristretto255_from_hash(d.pontos[i].data(), resumo);
+            sodium().crypto_core_ristretto255_from_hash(d.pontos[i].data(), resumo);
             d.indice.insert(QByteArray(reinterpret_cast<const char *>(d.pontos[i].data()), Tamanho), i);
         }
         return d;
@@ -222,7 +217,7 @@ struct TBaralhoJusto::Mao
     bool encerrada = false;         // this copy's hand is over and its keys went out
 
     Mao() { aberta.fill(-1); }
-    ~Mao() { sodium_memzero(this, sizeof *this); }
+    ~Mao() { sodium().sodium_memzero(this, sizeof *this); }
 
     void chavesNovas()
     {
@@ -285,20 +280,19 @@ bool TBaralhoJusto::ehComando(const QString &comando)
 
 TBaralhoJusto::Permutacao TBaralhoJusto::embaralhamento()
 {
-    iniciaSodium();
     Permutacao p;
     for (int i = 0; i < N; ++i)
         p[i] = i;
     // One draw from the system for the whole shuffle; a value that would
     // bias its range is drawn again.
     std::array<uint32_t, N> sorteio;
-    randombytes_buf(sorteio.data(), sizeof sorteio);
+    sodium().randombytes_buf(sorteio.data(), sizeof sorteio);
     for (int i = N - 1; i > 0; --i) {
         const uint32_t n = uint32_t(i + 1);
         const uint32_t minimo = (0u - n) % n;
         uint32_t r = sorteio[i];
         while (r < minimo)
-            r = randombytes_random();
+            r = sodium().randombytes_random();
         std::swap(p[i], p[r % n]);
     }
     return p;

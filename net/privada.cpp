@@ -1,17 +1,11 @@
 #include "net/privada.h"
 
+#include "net/bibliotecas.h"
+
 #include <QtEndian>
 #include <cstring>
-#include <stdexcept>
-#include <sodium.h>
 
-namespace {
-bool iniciaSodium()
-{
-    static const bool ok = sodium_init() >= 0;
-    return ok;
-}
-} // namespace
+using bibliotecas::sodium;
 
 struct TLinhaPrivada::Estado
 {
@@ -24,14 +18,12 @@ struct TLinhaPrivada::Estado
 
 TLinhaPrivada::TLinhaPrivada() : F(std::make_unique<Estado>())
 {
-    if (!iniciaSodium())
-        throw std::runtime_error("libsodium não iniciou");
-    crypto_kx_keypair(F->publica, F->secreta);
+    sodium().crypto_kx_keypair(F->publica, F->secreta);
 }
 
 TLinhaPrivada::~TLinhaPrivada()
 {
-    sodium_memzero(F.get(), sizeof(Estado));
+    sodium().sodium_memzero(F.get(), sizeof(Estado));
 }
 
 QByteArray TLinhaPrivada::chavePublica() const
@@ -45,8 +37,8 @@ bool TLinhaPrivada::combina(bool servidor, const QByteArray &chavePeer)
         return false;
     const auto *peer = reinterpret_cast<const unsigned char *>(chavePeer.constData());
     unsigned char rx[crypto_kx_SESSIONKEYBYTES], tx[crypto_kx_SESSIONKEYBYTES];
-    const int r = servidor ? crypto_kx_server_session_keys(rx, tx, F->publica, F->secreta, peer)
-                           : crypto_kx_client_session_keys(rx, tx, F->publica, F->secreta, peer);
+    const int r = servidor ? sodium().crypto_kx_server_session_keys(rx, tx, F->publica, F->secreta, peer)
+                           : sodium().crypto_kx_client_session_keys(rx, tx, F->publica, F->secreta, peer);
     if (r != 0)
         return false;
     // The server's transmit key then its receive key: the same bytes on both sides.
@@ -55,7 +47,7 @@ bool TLinhaPrivada::combina(bool servidor, const QByteArray &chavePeer)
     memcpy(ambas + crypto_kx_SESSIONKEYBYTES, servidor ? rx : tx, crypto_kx_SESSIONKEYBYTES);
     static const char Contexto[] = "Truco codigo de comparacao";
     unsigned char resumo[8];
-    crypto_generichash(resumo, sizeof resumo, ambas, sizeof ambas, reinterpret_cast<const unsigned char *>(Contexto),
+    sodium().crypto_generichash(resumo, sizeof resumo, ambas, sizeof ambas, reinterpret_cast<const unsigned char *>(Contexto),
                        sizeof Contexto - 1);
     const quint64 n = qFromBigEndian<quint64>(resumo) % 1000000000ULL;
     const QString d = QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0'));
@@ -63,12 +55,12 @@ bool TLinhaPrivada::combina(bool servidor, const QByteArray &chavePeer)
 
     memcpy(F->rx, rx, sizeof rx);
     unsigned char cabecalho[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
-    crypto_secretstream_xchacha20poly1305_init_push(&F->saida, cabecalho, tx);
+    sodium().crypto_secretstream_xchacha20poly1305_init_push(&F->saida, cabecalho, tx);
     FCabecalho = QByteArray(reinterpret_cast<const char *>(cabecalho), sizeof cabecalho);
-    sodium_memzero(tx, sizeof tx);
-    sodium_memzero(rx, sizeof rx);
-    sodium_memzero(ambas, sizeof ambas);
-    sodium_memzero(F->secreta, sizeof F->secreta);
+    sodium().sodium_memzero(tx, sizeof tx);
+    sodium().sodium_memzero(rx, sizeof rx);
+    sodium().sodium_memzero(ambas, sizeof ambas);
+    sodium().sodium_memzero(F->secreta, sizeof F->secreta);
     FAtiva = true;
     return true;
 }
@@ -84,7 +76,7 @@ QByteArray TLinhaPrivada::sela(const QByteArray &claro)
     const qsizetype inicio = saida.size();
     saida.resize(inicio + 4 + tamanho);
     qToBigEndian<quint32>(quint32(tamanho), saida.data() + inicio);
-    crypto_secretstream_xchacha20poly1305_push(
+    sodium().crypto_secretstream_xchacha20poly1305_push(
         &F->saida, reinterpret_cast<unsigned char *>(saida.data() + inicio + 4), nullptr,
         reinterpret_cast<const unsigned char *>(claro.constData()), quint64(claro.size()), nullptr, 0,
         crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
@@ -106,11 +98,11 @@ bool TLinhaPrivada::abre(const QByteArray &bytes, QList<QByteArray> &claros, QSt
     if (!FCabecalhoLido) {
         if (FEntrada.size() < qsizetype(crypto_secretstream_xchacha20poly1305_HEADERBYTES))
             return true;
-        if (crypto_secretstream_xchacha20poly1305_init_pull(
+        if (sodium().crypto_secretstream_xchacha20poly1305_init_pull(
                 &F->entrada, reinterpret_cast<const unsigned char *>(FEntrada.constData()), F->rx)
             != 0)
             return quebra(QStringLiteral("O adversário enviou um início de linha privada inválido."));
-        sodium_memzero(F->rx, sizeof F->rx);
+        sodium().sodium_memzero(F->rx, sizeof F->rx);
         FCabecalhoLido = true;
         pos = crypto_secretstream_xchacha20poly1305_HEADERBYTES;
     }
@@ -123,7 +115,7 @@ bool TLinhaPrivada::abre(const QByteArray &bytes, QList<QByteArray> &claros, QSt
             break;
         QByteArray claro(qsizetype(tamanho - crypto_secretstream_xchacha20poly1305_ABYTES), Qt::Uninitialized);
         unsigned char etiqueta = 0;
-        if (crypto_secretstream_xchacha20poly1305_pull(
+        if (sodium().crypto_secretstream_xchacha20poly1305_pull(
                 &F->entrada, reinterpret_cast<unsigned char *>(claro.data()), nullptr, &etiqueta,
                 reinterpret_cast<const unsigned char *>(FEntrada.constData() + pos + 4), tamanho, nullptr, 0)
                 != 0

@@ -5,11 +5,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include "net/bibliotecas.h"
+
 #include <arpa/inet.h>
-#include <miniupnpc/miniupnpc.h>
-#include <miniupnpc/upnpcommands.h>
-#include <miniupnpc/upnperrors.h>
-#include <natpmp.h>
 #include <sys/select.h>
 
 namespace roteador {
@@ -39,7 +37,7 @@ QString motivoUpnp(int codigo)
     case 729: return QStringLiteral("o roteador não autoriza este pedido");
     case 728: return QStringLiteral("o roteador não tem mais espaço para redirecionamentos");
     default: {
-        const char *texto = strupnperror(codigo);
+        const char *texto = bibliotecas::upnp()->strupnperror(codigo);
         return texto ? QStringLiteral("erro UPnP %1 (%2)").arg(codigo).arg(QString::fromLatin1(texto))
                      : QStringLiteral("erro UPnP %1").arg(codigo);
     }
@@ -73,7 +71,7 @@ public:
         if (FMapeada == Protocolo::NatPmp)
             natPmp(0);
         else if (FMapeada == Protocolo::Upnp)
-            UPNP_DeletePortMapping(FUrls.controlURL, FDados.first.servicetype, porta().constData(), "TCP", nullptr);
+            bibliotecas::upnp()->UPNP_DeletePortMapping(FUrls.controlURL, FDados.first.servicetype, porta().constData(), "TCP", nullptr);
         FMapeada = Protocolo::Nenhum;
         limpaUpnp();
     }
@@ -120,14 +118,14 @@ private:
             FD_ZERO(&fds);
             FD_SET(n.s, &fds);
             timeval ate{};
-            getnatpmprequesttimeout(&n, &ate);
+            bibliotecas::natPmp()->getnatpmprequesttimeout(&n, &ate);
             const qint64 resta = Roteador::EsperaMs - t.elapsed();
             if (ate.tv_sec * 1000 + ate.tv_usec / 1000 > resta) {
                 ate.tv_sec = resta / 1000;
                 ate.tv_usec = (resta % 1000) * 1000;
             }
             select(n.s + 1, &fds, nullptr, nullptr, &ate);
-            codigo = readnatpmpresponseorretry(&n, &resposta);
+            codigo = bibliotecas::natPmp()->readnatpmpresponseorretry(&n, &resposta);
             // Packets from anyone but the gateway are not its answer.
             if (codigo != NATPMP_TRYAGAIN && codigo != NATPMP_ERR_WRONGPACKETSOURCE)
                 return codigo != NATPMP_ERR_NOGATEWAYSUPPORT && codigo != NATPMP_ERR_RECVFROM;
@@ -141,28 +139,28 @@ private:
         Resposta r;
         r.protocolo = QStringLiteral("NAT-PMP");
         natpmp_t n;
-        if (initnatpmp(&n, 0, 0) < 0)
+        if (!bibliotecas::natPmp() || bibliotecas::natPmp()->initnatpmp(&n, 0, 0) < 0)
             return r;
         natpmpresp_t resp{};
         int codigo = 0;
         if (lease > 0) {
-            if (sendpublicaddressrequest(&n) < 0 || !espera(n, resp, codigo)) {
-                closenatpmp(&n);
+            if (bibliotecas::natPmp()->sendpublicaddressrequest(&n) < 0 || !espera(n, resp, codigo)) {
+                bibliotecas::natPmp()->closenatpmp(&n);
                 return r;
             }
             if (codigo >= 0 && resp.type == NATPMP_RESPTYPE_PUBLICADDRESS)
                 r.externo = QHostAddress(quint32(ntohl(resp.pnu.publicaddress.addr.s_addr)));
         }
-        if (sendnewportmappingrequest(&n, NATPMP_PROTOCOL_TCP, FPorta, lease > 0 ? FPorta : 0, uint32_t(lease)) < 0
+        if (bibliotecas::natPmp()->sendnewportmappingrequest(&n, NATPMP_PROTOCOL_TCP, FPorta, lease > 0 ? FPorta : 0, uint32_t(lease)) < 0
             || !espera(n, resp, codigo)) {
-            closenatpmp(&n);
+            bibliotecas::natPmp()->closenatpmp(&n);
             if (lease > 0 && !r.externo.isNull()) {
                 r.situacao = Situacao::RespostaInvalida;
                 r.motivo = QStringLiteral("o roteador não respondeu ao pedido da porta");
             }
             return r;
         }
-        closenatpmp(&n);
+        bibliotecas::natPmp()->closenatpmp(&n);
         if (codigo < 0) {
             r.situacao = Situacao::Recusada;
             r.motivo = motivoNatPmp(codigo);
@@ -189,18 +187,20 @@ private:
     {
         Resposta r;
         r.protocolo = QStringLiteral("UPnP");
+        if (!bibliotecas::upnp())
+            return r;
         if (!renovacao) {
             limpaUpnp();
             int erro = 0;
             // Gateways answer within the one second the search allows them
             // (MX 1); every IGD answers a search for version 1.
             static const char *const tipos[] = {"urn:schemas-upnp-org:device:InternetGatewayDevice:1", nullptr};
-            UPNPDev *lista = upnpDiscoverDevices(tipos, 1500, nullptr, nullptr, 0, 0, 2, &erro, 0);
+            UPNPDev *lista = bibliotecas::upnp()->upnpDiscoverDevices(tipos, 1500, nullptr, nullptr, 0, 0, 2, &erro, 0);
             if (!lista)
                 return r;
             char lan[64] = {};
-            const int igd = UPNP_GetValidIGD(lista, &FUrls, &FDados, lan, sizeof lan);
-            freeUPNPDevlist(lista);
+            const int igd = bibliotecas::upnp()->UPNP_GetValidIGD(lista, &FUrls, &FDados, lan, sizeof lan);
+            bibliotecas::upnp()->freeUPNPDevlist(lista);
             FTemUrls = igd != 0;
             if (igd != 1 && igd != 2) {
                 r.situacao = Situacao::RespostaInvalida;
@@ -212,16 +212,16 @@ private:
         if (!FTemUrls || !FUrls.controlURL)
             return r;
         char externo[40] = {};
-        if (UPNP_GetExternalIPAddress(FUrls.controlURL, FDados.first.servicetype, externo) == UPNPCOMMAND_SUCCESS)
+        if (bibliotecas::upnp()->UPNP_GetExternalIPAddress(FUrls.controlURL, FDados.first.servicetype, externo) == UPNPCOMMAND_SUCCESS)
             r.externo = QHostAddress(QString::fromLatin1(externo));
         QByteArray lease = QByteArray::number(FLease);
-        int codigo = UPNP_AddPortMapping(FUrls.controlURL, FDados.first.servicetype, porta().constData(),
+        int codigo = bibliotecas::upnp()->UPNP_AddPortMapping(FUrls.controlURL, FDados.first.servicetype, porta().constData(),
                                          porta().constData(), FLan.constData(), Descricao, "TCP", nullptr,
                                          lease.constData());
         // Routers that keep only permanent mappings: removed when we stop.
         if (codigo == 725) {
             lease = "0";
-            codigo = UPNP_AddPortMapping(FUrls.controlURL, FDados.first.servicetype, porta().constData(),
+            codigo = bibliotecas::upnp()->UPNP_AddPortMapping(FUrls.controlURL, FDados.first.servicetype, porta().constData(),
                                          porta().constData(), FLan.constData(), Descricao, "TCP", nullptr, "0");
         }
         if (codigo != UPNPCOMMAND_SUCCESS) {
@@ -238,7 +238,7 @@ private:
     void limpaUpnp()
     {
         if (FTemUrls)
-            FreeUPNPUrls(&FUrls);
+            bibliotecas::upnp()->FreeUPNPUrls(&FUrls);
         FTemUrls = false;
         FUrls = {};
         FDados = {};

@@ -91,6 +91,26 @@ private slots:
         }
     }
 
+    // Shown and painted before the other windows are created, once: a
+    // second full paint would only send the same pixels again.
+    void splashPintadoUmaVez()
+    {
+        struct Conta : QObject
+        {
+            int pinturas = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                pinturas += e->type() == QEvent::Paint;
+                return false;
+            }
+        } conta;
+        TfrmSplash splash;
+        splash.installEventFilter(&conta);
+        splash.mostraPintado();
+        QVERIFY(splash.isVisible());
+        QCOMPARE(conta.pinturas, 1);
+    }
+
     void duasCopiasIndependentes()
     {
         PastaTeste pa, pb;

@@ -38,6 +38,9 @@ for f in /usr/share/man/man6/truco.6.gz /usr/share/man/man6/truco-robo.6.gz \
   [ -f "$f" ] || falha "$f"
 done
 ldconfig -p | grep -q 'libfluidsynth\.so\.3 ' || falha "libfluidsynth.so.3, que o jogo carrega ao tocar música"
+for l in 'libsodium\.so\.23' 'libminiupnpc\.so\.17' 'libnatpmp\.so\.1'; do
+  ldconfig -p | grep -q "$l " || falha "$l, que o jogo carrega ao conectar ou abrir a porta do roteador"
+done
 fc-list | grep -q 'Liberation Sans' || falha "a fonte Liberation Sans"
 set +e
 /usr/games/truco-robo --nada >/dev/null 2>&1
