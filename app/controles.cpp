@@ -9,7 +9,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+#include <QVarLengthArray>
 #include <QWindow>
+
+#include <cstring>
+#include <optional>
+#include <vector>
 
 namespace {
 const QColor Realce(255, 255, 255);
@@ -114,18 +119,59 @@ void TImage::desenha(QPainter &p) const
     }
 }
 
-void pintaJa(const QList<TImage *> &imagens)
+namespace {
+// A picture over its background, as painting it would leave it in an image
+// of `formato`. The LEDs go through a handful of pictures, so a few are kept.
+const QImage &pronta(const QPixmap &imagem, const QColor &fundo, QImage::Format formato)
 {
-    if (imagens.isEmpty())
+    struct Entrada
+    {
+        qint64 chave;
+        QRgb fundo;
+        QImage::Format formato;
+        QImage imagem;
+    };
+    static std::vector<Entrada> guardadas;
+    for (const Entrada &e : guardadas)
+        if (e.chave == imagem.cacheKey() && e.fundo == fundo.rgba() && e.formato == formato)
+            return e.imagem;
+    if (guardadas.size() >= 32)
+        guardadas.clear();
+    QImage feita(imagem.size(), formato);
+    feita.fill(fundo);
+    {
+        QPainter p(&feita);
+        p.drawPixmap(0, 0, imagem);
+    }
+    guardadas.push_back({imagem.cacheKey(), fundo.rgba(), formato, std::move(feita)});
+    return guardadas.back().imagem;
+}
+
+// Whether a control of `tamanho` showing `imagem` can go into `alvo` at
+// `origem` as rows of pixels: plain, unscaled, unfocused, entirely inside.
+bool copiavel(const QPixmap &imagem, const QSize &tamanho, bool foco, bool esticada, const QImage &alvo,
+              const QPoint &origem)
+{
+    return !imagem.isNull() && !foco && !esticada && imagem.devicePixelRatio() == 1 && alvo.devicePixelRatio() == 1
+           && imagem.size() == tamanho && alvo.rect().contains(QRect(origem, tamanho)) && alvo.depth() >= 16
+           && alvo.depth() % 8 == 0;
+}
+} // namespace
+
+void pintaJa(std::span<TImage *const> imagens)
+{
+    if (imagens.empty())
         return;
     QWidget *janela = imagens.front()->window();
     QWindow *w = janela->windowHandle();
     QBackingStore *loja = janela->backingStore();
     bool direto = w && w->isExposed() && loja && loja->size() == janela->size();
     QRegion regiao;
+    QVarLengthArray<QPoint, 12> origens;
     for (TImage *i : imagens) {
         direto = direto && i->FFundo.isValid() && i->isVisible() && i->window() == janela;
-        regiao += QRect(i->mapTo(janela, QPoint()), i->size());
+        origens << i->mapTo(janela, QPoint());
+        regiao += QRect(origens.back(), i->size());
     }
     if (!direto) {
         for (TImage *i : imagens)
@@ -133,14 +179,29 @@ void pintaJa(const QList<TImage *> &imagens)
         return;
     }
     loja->beginPaint(regiao);
-    {
-        QPainter p(loja->paintDevice());
-        for (TImage *i : imagens) {
-            const QPoint origem = i->mapTo(janela, QPoint());
-            p.setTransform(QTransform::fromTranslate(origem.x(), origem.y()));
-            i->desenha(p);
+    QPaintDevice *dispositivo = loja->paintDevice();
+    // The window's image takes each picture as rows of pixels prepared once;
+    // a painter, costly to set up on every step, only for what cannot.
+    QImage *alvo = dispositivo->devType() == QInternal::Image ? static_cast<QImage *>(dispositivo) : nullptr;
+    std::optional<QPainter> p;
+    for (qsizetype n = 0; n < qsizetype(imagens.size()); ++n) {
+        const TImage &i = *imagens[n];
+        const QPoint &origem = origens[n];
+        if (alvo && copiavel(i.FImagem, i.size(), i.hasFocus(), i.FStretch, *alvo, origem)) {
+            const QImage &fonte = pronta(i.FImagem, i.FFundo, alvo->format());
+            const qsizetype largura = qsizetype(fonte.width()) * fonte.depth() / 8;
+            const qsizetype passo = alvo->bytesPerLine();
+            uchar *destino = alvo->bits() + origem.y() * passo + qsizetype(origem.x()) * alvo->depth() / 8;
+            for (int y = 0; y < fonte.height(); ++y, destino += passo)
+                std::memcpy(destino, fonte.constScanLine(y), largura);
+            continue;
         }
+        if (!p)
+            p.emplace(dispositivo);
+        p->setTransform(QTransform::fromTranslate(origem.x(), origem.y()));
+        i.desenha(*p);
     }
+    p.reset();
     loja->endPaint();
     loja->flush(regiao, w);
 }

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <span>
+
 class QToolButton;
 
 // Picture: paints its pixmap from the top-left corner (or stretched), can size
@@ -43,7 +45,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
-    friend void pintaJa(const QList<TImage *> &imagens);
+    friend void pintaJa(std::span<TImage *const> imagens);
     void desenha(QPainter &p) const;
 
     QString FDescricao;
@@ -57,9 +59,10 @@ private:
 // Paints pictures of one window that have a background of their own
 // (setFundo) straight into the window's backing store and sends them to the
 // screen as one region, at once: far cheaper than a pass of Qt's repaint
-// manager, and nothing else goes with them. While the window cannot be
-// painted that way they are updated as usual.
-void pintaJa(const QList<TImage *> &imagens);
+// manager, and nothing else goes with them. A picture over its background is
+// prepared once in the window's pixel format and then copied as it is. While
+// the window cannot be painted that way they are updated as usual.
+void pintaJa(std::span<TImage *const> imagens);
 
 enum class Chanfro { Nenhum, Rebaixado, Elevado, Espaco };
 

@@ -29,14 +29,15 @@ void TfrmPrincipal::pintaColuna(const std::array<TImage *, 12> &coluna)
     std::array<const TImage *, leds::TotalLeds> final{};
     for (const leds::Atribuicao &a : leds::pinta(FLedFase, FLedPasso))
         final[a.led - 1] = imagemDe(*this, a.figura);
-    QList<TImage *> mudaram;
+    std::array<TImage *, leds::TotalLeds> mudaram;
+    std::size_t total = 0;
     for (int i = 0; i < leds::TotalLeds; ++i) {
         if (final[i] && coluna[i]->picture().cacheKey() != final[i]->picture().cacheKey()) {
             coluna[i]->trocaPicture(final[i]->picture());
-            mudaram << coluna[i];
+            mudaram[total++] = coluna[i];
         }
     }
-    pintaJa(mudaram);
+    pintaJa(std::span(mudaram.data(), total));
 }
 
 void TfrmPrincipal::tmAnimaTimer()

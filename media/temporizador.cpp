@@ -10,7 +10,9 @@ int intervaloReal(int pedido)
 
 TTimer::TTimer(QObject *pai) : QTimer(pai)
 {
-    setTimerType(Qt::CoarseTimer);
+    // A coarse timer may fire up to 5 % early, which made the LEDs step every
+    // 52 ms and woke the program more often than the platform's tick.
+    setTimerType(Qt::PreciseTimer);
 }
 
 void TTimer::setIntervalo(int pedido)

@@ -67,6 +67,10 @@ private slots:
         QCOMPARE(f->tmAnima->Interval(), 5);
         QCOMPARE(f->tmAnima2->Interval(), 5);
         QCOMPARE(f->tmAnima->interval(), GranularidadeTimer);
+        // A coarse timer may fire up to 5 % early: the steps would come faster
+        // than the platform's tick.
+        QCOMPARE(f->tmAnima->timerType(), Qt::PreciseTimer);
+        QCOMPARE(f->tmAnima2->timerType(), Qt::PreciseTimer);
     }
 
     void primeiroTiqueNaoMudaNada()
