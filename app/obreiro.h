@@ -1,5 +1,6 @@
 #pragma once
-// A thread for start-up work that runs beside the GUI thread.
+// A thread for start-up work that runs beside the GUI thread. The calling
+// thread stays Qt's main thread whatever the new one does with Qt.
 
 #include <functional>
 #include <thread>

@@ -1,10 +1,14 @@
 #include "app/obreiro.h"
 
+#include <QThread>
+
 #include <pthread.h>
 #include <sched.h>
 
 std::thread obreiroEmOutroNucleo(std::function<void()> trabalho)
 {
+    // Qt takes the first thread that touches it for its main thread: this one.
+    (void)QThread::currentThread();
     std::thread t(std::move(trabalho));
     cpu_set_t nucleos;
     const int aqui = sched_getcpu();
