@@ -30,9 +30,18 @@ QImage desenha(const QString &caminho)
     if (dados.size() != qsizetype(sizeof lados) + qsizetype(lados[0]) * lados[1] * 4)
         return {};
     QImage imagem{int(lados[0]), int(lados[1]), QImage::Format_ARGB32_Premultiplied};
-    for (int y = 0; y < imagem.height(); ++y)
-        std::memcpy(imagem.scanLine(y), dados.constData() + sizeof lados + qsizetype(y) * imagem.width() * 4,
+    bool opaca = true;
+    for (int y = 0; y < imagem.height(); ++y) {
+        auto *linha = reinterpret_cast<quint32 *>(imagem.scanLine(y));
+        std::memcpy(linha, dados.constData() + sizeof lados + qsizetype(y) * imagem.width() * 4,
                     size_t(imagem.width()) * 4);
+        for (int x = 0; opaca && x < imagem.width(); ++x)
+            opaca = qAlpha(linha[x]) == 255;
+    }
+    // An opaque picture says so here, on the thread that renders it: the
+    // pixmap made of it then neither scans it for alpha nor copies it.
+    if (opaca)
+        imagem.reinterpretAsFormat(QImage::Format_RGB32);
     return imagem;
 }
 
