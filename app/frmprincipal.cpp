@@ -399,6 +399,12 @@ void TfrmPrincipal::criaMesa()
     for (int i = 0; i < 6; ++i)
         *mesa[i] = new TImage(AreaCliente, QStringLiteral("Carta%1").arg(i + 1), {posicoes[i], QSize(71, 96)},
                               QStringLiteral("Mesa, %1 carta").arg(QLatin1String(ordem[i])));
+    // The set-up hides these before anything lies on them. Hidden from the
+    // start, the first paint skips them, and the set-up does not hide a card
+    // the pointer rests on, which makes Qt ask the display where the pointer
+    // is and wait for the answer behind the drawing of the whole window.
+    for (TImage *c : {Carta3, Carta4, Carta5, Carta6})
+        c->hide();
 
     const QFont negrito = fontePadrao(true);
     lblCarta1 = criaLabel(AreaCliente, QStringLiteral("lblCarta1"), QStringLiteral("Carta"), 296, 198, negrito,

@@ -29,10 +29,28 @@ QImage desenha(const QString &caminho)
     std::memcpy(lados, dados.constData(), sizeof lados);
     if (dados.size() != qsizetype(sizeof lados) + qsizetype(lados[0]) * lados[1] * 4)
         return {};
-    QImage imagem{int(lados[0]), int(lados[1]), QImage::Format_ARGB32_Premultiplied};
-    for (int y = 0; y < imagem.height(); ++y)
-        std::memcpy(imagem.scanLine(y), dados.constData() + sizeof lados + qsizetype(y) * imagem.width() * 4,
-                    size_t(imagem.width()) * 4);
+    const int largura = int(lados[0]), altura = int(lados[1]);
+    const auto *pixels = reinterpret_cast<const uchar *>(dados.constData()) + sizeof lados;
+    QImage imagem;
+    // Uncompressed, the rows are used where the program's image keeps them:
+    // no memory to fault in, nothing copied.
+    if (recurso.compressionAlgorithm() == QResource::NoCompression && reinterpret_cast<quintptr>(pixels) % 4 == 0) {
+        imagem = QImage(pixels, largura, altura, qsizetype(largura) * 4, QImage::Format_ARGB32_Premultiplied);
+    } else {
+        imagem = QImage(largura, altura, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < altura; ++y)
+            std::memcpy(imagem.scanLine(y), pixels + qsizetype(y) * largura * 4, size_t(largura) * 4);
+    }
+    bool opaca = true;
+    for (int y = 0; opaca && y < altura; ++y) {
+        const auto *linha = reinterpret_cast<const quint32 *>(imagem.constScanLine(y));
+        for (int x = 0; opaca && x < largura; ++x)
+            opaca = qAlpha(linha[x]) == 255;
+    }
+    // An opaque picture says so here, on the thread that renders it: the
+    // pixmap made of it then neither scans it for alpha nor copies it.
+    if (opaca)
+        imagem.reinterpretAsFormat(QImage::Format_RGB32);
     return imagem;
 }
 

@@ -417,6 +417,17 @@ private slots:
             QCOMPARE(l->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     }
 
+    // Before the set-up the table is already as the set-up leaves it: the
+    // first two slots empty, the others hidden.
+    void mesaAoCriar()
+    {
+        QVERIFY(!f->Carta1->isHidden() && !f->Carta2->isHidden());
+        for (TImage *c : {f->Carta3, f->Carta4, f->Carta5, f->Carta6})
+            QVERIFY(c->isHidden());
+        for (TImage *c : {f->Carta1, f->Carta2, f->Carta3, f->Carta4, f->Carta5, f->Carta6})
+            QVERIFY(!c->temPicture());
+    }
+
     void carregaCartas()
     {
         EspiaPrincipal e{*f};
