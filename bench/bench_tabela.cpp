@@ -236,7 +236,7 @@ QString descricaoMaquina()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    int rodadas = 5, inicios = 20, jogadasTela = 500;
+    int rodadas = 5, inicios = 100, jogadasTela = 500;
     QString so;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
@@ -287,6 +287,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "início: %d rodadas de %d vezes cada\n", rodadas, porRodada);
         Serie inicioJogo, inicioRef;
         QList<double> razoes;
+        // The first starts after a build or a long pause pay for caches the
+        // later ones find warm; they are left out.
+        for (int k = 0; k < 4; ++k) {
+            QProcess p;
+            k % 2 ? inicia(p, ref, {}) : inicia(p, jogo, {semMusica});
+            encerra(p);
+        }
         for (int r = 0; r < rodadas; ++r) {
             Serie j, f;
             for (int i = 0; i < porRodada; ++i) {
