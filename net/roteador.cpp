@@ -6,9 +6,9 @@
 #include <QTimer>
 
 #include "net/bibliotecas.h"
+#include "net/espera.h"
 
-#include <arpa/inet.h>
-#include <sys/select.h>
+#include <QtEndian>
 
 namespace roteador {
 
@@ -114,9 +114,6 @@ private:
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < Roteador::EsperaMs) {
-            fd_set fds;
-            FD_ZERO(&fds);
-            FD_SET(n.s, &fds);
             timeval ate{};
             bibliotecas::natPmp()->getnatpmprequesttimeout(&n, &ate);
             const qint64 resta = Roteador::EsperaMs - t.elapsed();
@@ -124,7 +121,7 @@ private:
                 ate.tv_sec = resta / 1000;
                 ate.tv_usec = (resta % 1000) * 1000;
             }
-            select(n.s + 1, &fds, nullptr, nullptr, &ate);
+            esperaDatagrama(n, ate);
             codigo = bibliotecas::natPmp()->readnatpmpresponseorretry(&n, &resposta);
             // Packets from anyone but the gateway are not its answer.
             if (codigo != NATPMP_TRYAGAIN && codigo != NATPMP_ERR_WRONGPACKETSOURCE)
@@ -149,7 +146,7 @@ private:
                 return r;
             }
             if (codigo >= 0 && resp.type == NATPMP_RESPTYPE_PUBLICADDRESS)
-                r.externo = QHostAddress(quint32(ntohl(resp.pnu.publicaddress.addr.s_addr)));
+                r.externo = QHostAddress(qFromBigEndian(quint32(resp.pnu.publicaddress.addr.s_addr)));
         }
         if (bibliotecas::natPmp()->sendnewportmappingrequest(&n, NATPMP_PROTOCOL_TCP, FPorta, lease > 0 ? FPorta : 0, uint32_t(lease)) < 0
             || !espera(n, resp, codigo)) {
