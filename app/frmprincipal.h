@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QHash>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -248,6 +249,10 @@ private:
     void lePlacarDaMesa();
     void recolheCartas();
     void mostraCarta(TImage *imagem, const QString &carta);
+    QPixmap leFigura(const QString &carta) const;
+    // Dealer: every face is loaded before a hand starts, so that none fails
+    // once the cut is asked for or the deal is under way.
+    void carregaFiguras();
     void mostraMaoPropria();
     void enviaDistribuicao();
     TImage *slotMesa(int rodada, int jogada) const;
@@ -346,6 +351,7 @@ private:
     QString FPastaPrograma;
     bool FSom = true;
 
+    std::array<QPixmap, cartas::TotalCartas + 1> FFiguras;   // dealer: the faces loaded at "Novo Jogo"
     bool FCaixaDoPeer = false;                // an error box raised by the peer's input is open
     // The connection: sockets, framing, the queue and its slices, identification, generations.
     TConexao *FConexao = nullptr;

@@ -15,7 +15,7 @@
 
 using protocolo::Comando;
 
-void TfrmPrincipal::mostraCarta(TImage *imagem, const QString &carta)
+QPixmap TfrmPrincipal::leFigura(const QString &carta) const
 {
     const QString arquivo = QStringLiteral("Cartas/") + cartas::arquivoCarta(carta);
     QPixmap figura;
@@ -23,7 +23,23 @@ void TfrmPrincipal::mostraCarta(TImage *imagem, const QString &carta)
         throw std::runtime_error(QStringLiteral("Não foi possível carregar a figura \"%1\".")
                                      .arg(QDir::toNativeSeparators(arquivo))
                                      .toStdString());
-    imagem->setPicture(figura);
+    return figura;
+}
+
+void TfrmPrincipal::carregaFiguras()
+{
+    // Taken only when all forty load.
+    std::array<QPixmap, cartas::TotalCartas + 1> figuras;
+    for (int i = 1; i <= cartas::TotalCartas; ++i)
+        figuras[i] = leFigura(cartas::nomeCarta(i));
+    FFiguras = std::move(figuras);
+}
+
+void TfrmPrincipal::mostraCarta(TImage *imagem, const QString &carta)
+{
+    const int indice = FPartida.LocalizaCarta(carta, true);
+    const bool carregada = indice >= 1 && indice <= cartas::TotalCartas && !FFiguras[indice].isNull();
+    imagem->setPicture(carregada ? FFiguras[indice] : leFigura(carta));
     imagem->setDetalhe(cartas::nomeFalado(carta));
 }
 
@@ -67,6 +83,8 @@ void TfrmPrincipal::enviaDistribuicao()
 
 void TfrmPrincipal::btnNovoJogoClick()
 {
+    // A face that cannot be loaded stops the hand before anything changes or is sent.
+    carregaFiguras();
     lePlacarDaMesa();
     if (FPartida.partidaAcabou()) {
         EnviaComando(protocolo::comando(Comando::ZeraPlacar));

@@ -144,7 +144,7 @@ Recusa TPartida::podeReceberCorte() const
 Recusa TPartida::podeReceberCarta(const QString &nome) const
 {
     if (!cartaDoBaralho(nome))
-        return Recusa::Distribuicao;
+        return Recusa::ForaDoBaralho;
     return FMaoEmJogo ? Recusa::MaoEmCurso : Recusa::Aceita;
 }
 
@@ -158,7 +158,7 @@ void TPartida::recebeCarta(bool propria, int slot, const QString &nome)
 Recusa TPartida::podeReceberTombo(const QString &nome) const
 {
     if (!cartaDoBaralho(nome))
-        return Recusa::Distribuicao;
+        return Recusa::ForaDoBaralho;
     if (FMaoEmJogo)
         return Recusa::MaoEmCurso;
     // The turned card starts the hand of the own three cards dealt before it, and of no others.
@@ -197,6 +197,7 @@ void TPartida::descartaDistribuicao()
 {
     FMinhasRecebidas = FMinhasCartas;
     FOponenteRecebidas = FCartasOponente;
+    FCartasRecebidas = 0;
 }
 
 void TPartida::recebeTombo(const QString &nome)

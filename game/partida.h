@@ -49,7 +49,8 @@ enum class Recusa {
     SemAposta,         // an acceptance with no raise of ours pending
     ApostaInvalida,    // a level out of the ladder's order, past Doze, in a hand of eleven, or a repeated raise
     MaoEmCurso,        // a deal, a cut or the score reset in the middle of a hand
-    Distribuicao,      // a deal with a card outside the deck, a repeated card or the turned card in a hand
+    ForaDoBaralho,     // a card name that is not one of the deck's 40: that command alone is ignored
+    Distribuicao,      // a deal with a repeated card or the turned card in a hand
     CartasFaltando,    // a turned card before the own three cards of its deal
     CorteForaDeLugar,
 };
@@ -118,8 +119,10 @@ public:
     Recusa podeReceberCarta(const QString &nome) const;
     void recebeCarta(bool propria, int slot, const QString &nome);
     Recusa podeReceberTombo(const QString &nome) const;
+    // The received deal is dropped whole: a turned card needs three new own cards first.
     void descartaDistribuicao();
-    // Whether the turned card may close the deal; a bad deal is dropped whole.
+    // Whether the turned card may close the deal; a deal with a card twice is
+    // dropped whole, a name outside the deck leaves what came before it.
     bool admiteTombo(const QString &nome);
     // The turned card starts the hand; once the board shows it, abreMaoRecebida opens it.
     void recebeTombo(const QString &nome);

@@ -371,7 +371,9 @@ private slots:
         QTest::newRow("vira numa mao") << QStringList{"Azap", "2copas", "3espada", "4ouro", "5zap", "6copas"}
                                        << "2copas" << false << Recusa::Distribuicao;
         QTest::newRow("vira fora do baralho") << QStringList{"Azap", "2copas", "3espada", "4ouro", "5zap", "6copas"}
-                                              << "Encobre" << false << Recusa::Distribuicao;
+                                              << "Encobre" << false << Recusa::ForaDoBaralho;
+        QTest::newRow("vira com letra a mais") << QStringList{"Azap", "2copas", "3espada", "4ouro", "5zap", "6copas"}
+                                               << "7espadaX" << false << Recusa::ForaDoBaralho;
         QTest::newRow("no meio de uma mao") << QStringList{"Azap", "2copas", "3espada", "4ouro", "5zap", "6copas"}
                                             << "7espada" << true << Recusa::MaoEmCurso;
     }
@@ -390,6 +392,51 @@ private slots:
             p.recebeCarta(i < 3, i % 3 + 1, cartas[i]);
         }
         QTEST(p.podeReceberTombo(tombo), "recusa");
+    }
+
+    // Turned cards one after another on the same six cards: a name outside the
+    // deck leaves the deal as it came; a card twice drops it whole, and then a
+    // turned card alone starts nothing.
+    void viraSobreADistribuicao_data()
+    {
+        QTest::addColumn<QStringList>("cartas");   // own 1..3, peer 1..3
+        QTest::addColumn<QStringList>("viras");    // in order
+        QTest::addColumn<QString>("aceita");       // the turned card that opens the hand; empty: none
+        const QStringList seis = {"Azap", "2copas", "3espada", "4ouro", "5zap", "6copas"};
+        QTest::newRow("letra a mais e depois a certa") << seis << QStringList{"2copasX", "Kouro"} << "Kouro";
+        QTest::newRow("minuscula e depois a certa") << seis << QStringList{"kouro", "Kouro"} << "Kouro";
+        QTest::newRow("vazia e depois a certa") << seis << QStringList{"", "Kouro"} << "Kouro";
+        QTest::newRow("encoberta e depois a certa") << seis << QStringList{"Encobre", "Kouro"} << "Kouro";
+        QTest::newRow("varias erradas e depois a certa")
+            << seis << QStringList{"2copasX", "Kour", "Kouro ", "Kouro\n", "Kouro"} << "Kouro";
+        QTest::newRow("vira numa mao e depois outra") << seis << QStringList{"2copas", "Kouro"} << "";
+        QTest::newRow("carta repetida e depois a vira")
+            << QStringList{"Azap", "2copas", "3espada", "Azap", "5zap", "6copas"} << QStringList{"Qzap", "Kouro"} << "";
+    }
+    void viraSobreADistribuicao()
+    {
+        QFETCH(QStringList, cartas);
+        QFETCH(QStringList, viras);
+        QFETCH(QString, aceita);
+        TPartida p;
+        p.CarregaCartas();
+        for (int i = 0; i < 6; ++i)
+            p.recebeCarta(i < 3, i % 3 + 1, cartas[i]);
+        QString aberta;
+        for (const QString &v : viras) {
+            if (aberta.isEmpty() && p.admiteTombo(v)) {
+                p.recebeTombo(v);
+                p.abreMaoRecebida();
+                aberta = v;
+            }
+        }
+        QCOMPARE(aberta, aceita);
+        QCOMPARE(p.maoEmJogo(), !aceita.isEmpty());
+        if (!aceita.isEmpty()) {
+            QCOMPARE(p.minhasCartas(), (std::array<QString, 4>{QString(), cartas[0], cartas[1], cartas[2]}));
+            QCOMPARE(p.carta(seguinte(Local), 3), cartas[5]);
+            QCOMPARE(p.tombo(), aceita);
+        }
     }
 
     // The client's cut: the one who cut does not lead, and no cut comes twice.

@@ -269,12 +269,53 @@ private slots:
         QVERIFY(caixas->textos.isEmpty());
     }
 
+    // A turned card whose name is not one of the deck's is ignored alone: the
+    // cards dealt before it stay, and the good turned card after it opens the hand.
+    void viraForaDoBaralho_data()
+    {
+        QTest::addColumn<QByteArray>("viras");   // the bad turned cards, as the wire carries them
+        QTest::newRow("letra a mais") << "Tombo;2copasX" + FF;
+        QTest::newRow("minuscula") << "Tombo;kouro" + FF;
+        QTest::newRow("curta") << "Tombo;Kour" + FF;
+        QTest::newRow("vazia") << "Tombo;" + FF;
+        QTest::newRow("encoberta") << "Tombo;Encobre" + FF;
+        QTest::newRow("espaco no fim") << "Tombo;Kouro " + FF;
+        QTest::newRow("quebra de linha") << "Tombo;Kouro\n" + FF;
+        QTest::newRow("acento") << QByteArray("Tombo;Kour\xF3") + FF;
+        QTest::newRow("duas seguidas") << "Tombo;2copasX" + FF + "Tombo;7copas;" + FF;
+    }
+    void viraForaDoBaralho()
+    {
+        QFETCH(QByteArray, viras);
+        servidorPeer = std::make_unique<QTcpServer>();
+        QVERIFY(servidorPeer->listen(QHostAddress::LocalHost, 0));
+        apontaPara(f, servidorPeer->serverPort());
+        f->txtServidor->setText(QStringLiteral("127.0.0.1"));
+        f->btnConectar->click();
+        QVERIFY(servidorPeer->waitForNewConnection(3000));
+        peer = servidorPeer->nextPendingConnection();
+        peer->write(Identificacao);
+        QVERIFY(roda("?TrucoBR01; >Apelido;Servo !lblJogador2=Servo"));
+        // The server cut: its deal, then the client leads.
+        peer->write("suaCarta1;2copas" + FF + "suaCarta2;4ouro" + FF + "suaCarta3;6copas" + FF + "opCarta1;Azap" + FF
+                    + "opCarta2;3espada" + FF + "opCarta3;5zap" + FF + viras + "Tombo;Kouro" + FF + "CortoBaralho;" + FF);
+        QVERIFY(roda("s"));
+        QCOMPARE(f->tombCarta->accessibleName(), QStringLiteral("Vira: rei de ouros"));
+        QCOMPARE(f->suaCarta1->accessibleName(), QStringLiteral("Sua carta 1: dois de copas"));
+        QCOMPARE(f->suaCarta2->accessibleName(), QStringLiteral("Sua carta 2: quatro de ouros"));
+        QCOMPARE(f->suaCarta3->accessibleName(), QStringLiteral("Sua carta 3: seis de copas"));
+        QVERIFY(roda("c1 ?JogaCarta1;2copas >JogaCarta1;Azap !lblRodada1=Servo"));
+        QVERIFY(caixas->textos.isEmpty());
+    }
+
     // A deal the client cannot use is dropped whole; the next good one is played.
     void distribuicaoInvalida_data()
     {
         QTest::addColumn<QByteArray>("deal");
         QTest::newRow("carta repetida") << QByteArray(DealParaCliente).replace("opCarta3;5zap", "opCarta3;2copas");
         QTest::newRow("vira numa das maos") << QByteArray(DealParaCliente).replace("Tombo;7espada", "Tombo;4ouro");
+        QTest::newRow("carta repetida e depois so a vira")
+            << QByteArray(DealParaCliente).replace("opCarta3;5zap", "opCarta3;2copas") + "Tombo;Kouro" + FF;
     }
     void distribuicaoInvalida()
     {

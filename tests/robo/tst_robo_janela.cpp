@@ -45,6 +45,8 @@ private slots:
     void niveisDoMenu();
     void quedaNoMeioDaMao_data();
     void quedaNoMeioDaMao();
+    void viraForaDoBaralho_data();
+    void viraForaDoBaralho();
 };
 
 // The board plays its first card whenever it is on turn, raises now and
@@ -208,6 +210,56 @@ void TestRoboJanela::lixoDoPeerEhIgnorado()
     QCOMPARE(fim.count(), 0);
     peer->close();
     QVERIFY(fim.wait(3000));
+}
+
+// A turned card whose name is not of the deck is ignored alone: the robot
+// keeps the cards dealt before it and plays one of them after the good one.
+void TestRoboJanela::viraForaDoBaralho_data()
+{
+    QTest::addColumn<QString>("vira");
+    QTest::newRow("letra a mais") << QStringLiteral("2copasX");
+    QTest::newRow("minuscula") << QStringLiteral("kouro");
+    QTest::newRow("vazia") << QString();
+    QTest::newRow("encoberta") << QStringLiteral("Encobre");
+}
+
+void TestRoboJanela::viraForaDoBaralho()
+{
+    QFETCH(QString, vira);
+    QTcpServer servidor;
+    QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
+    robo::OpcoesPar opcoes;
+    opcoes.esperaMs = 0;
+    robo::ParRobo r(opcoes);
+    r.conecta(QHostAddress::LocalHost, servidor.serverPort());
+    QVERIFY(servidor.waitForNewConnection(3000));
+    QTcpSocket *peer = servidor.nextPendingConnection();
+    QVERIFY(recebeAte(*peer, "TrucoBR01;\xFF").contains("TrucoBR01;"));
+    peer->write(protocolo::codificaComando(QStringLiteral("TrucoBR01;")));
+    QVERIFY(recebeAte(*peer, "Apelido;Computador\xFF").contains("Apelido;Computador"));
+    // The server cut, so the robot leads.
+    const QStringList proprias = {"2copas", "4ouro", "6copas"};
+    for (const char *c : {"suaCarta1;2copas", "suaCarta2;4ouro", "suaCarta3;6copas", "opCarta1;Azap", "opCarta2;3espada",
+                          "opCarta3;5zap"})
+        peer->write(protocolo::codificaComando(QString::fromLatin1(c)));
+    peer->write(protocolo::codificaComando(QStringLiteral("Tombo;") + vira));
+    peer->write(protocolo::codificaComando(QStringLiteral("Tombo;Kouro")));
+    peer->write(protocolo::codificaComando(QStringLiteral("CortoBaralho;")));
+    // Its raises are taken, until its first card comes.
+    static const QRegularExpression jogada(QStringLiteral("JogaCarta([123]);([^\xFF]*)\xFF"));
+    QByteArray resposta;
+    QRegularExpressionMatch m;
+    QVERIFY(QTest::qWaitFor([&] {
+        const QByteArray novo = peer->readAll();
+        resposta += novo;
+        for (const char *aposta : {"Truco;\xFF", "Seis;\xFF", "Nove;\xFF", "Doze;\xFF"})
+            if (novo.contains(aposta))
+                peer->write(protocolo::codificaComando(QStringLiteral("Aceito") + QString::fromLatin1(aposta).chopped(1)));
+        m = jogada.match(QString::fromLatin1(resposta));
+        return m.hasMatch() || resposta.contains("Correu;");
+    }, 3000));
+    QVERIFY2(m.hasMatch(), resposta.constData());
+    QCOMPARE(m.captured(2), proprias[m.captured(1).toInt() - 1]);
 }
 
 // A card and the turn message after it are two small writes: the robot's
