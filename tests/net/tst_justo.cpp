@@ -142,7 +142,9 @@ private slots:
 
     // A peer that always shuffles the same way cannot bias the deal: the
     // honest copy's shuffle applied after it, every card reaches each of the
-    // seven places about equally often (chi-square, 39 degrees of freedom, 0.1 %).
+    // seven places about equally often (chi-square, 39 degrees of freedom). The
+    // bound is far in the tail (about 1e-10 a place) so that chance never fails
+    // a run; a shuffle that leaves the arranged order through scores millions.
     void baralhoArrumado_data()
     {
         QTest::addColumn<bool>("servidorArruma");
@@ -153,7 +155,7 @@ private slots:
     {
         QFETCH(bool, servidorArruma);
         constexpr int Maos = 200000;
-        constexpr double Critico = 72.05;
+        constexpr double Critico = 125.0;
         Permutacao arrumado = identidade();
         std::rotate(arrumado.begin(), arrumado.begin() + 7, arrumado.end());
         std::array<std::array<int, TBaralhoJusto::Cartas>, 7> contagem{};
