@@ -5,6 +5,8 @@
 #include "robo/par.h"
 #include "robo/torneio.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <QTest>
 #include <cmath>
 #include <map>
@@ -155,6 +157,8 @@ private slots:
     void naoDaAPartida();
     void torneioSemPresentes();
     void conversaNaoContaAMao();
+    void partidaInteiraSemAvisos_data();
+    void partidaInteiraSemAvisos();
 };
 
 void TestRobo::naoVeAsCartasDoOponente_data()
@@ -575,6 +579,61 @@ void TestRobo::conversaNaoContaAMao()
             }
         }
     }
+}
+
+void TestRobo::partidaInteiraSemAvisos_data()
+{
+    QTest::addColumn<quint64>("semente");
+    QTest::addColumn<bool>("justo");
+    for (quint64 s = 1; s <= 6; ++s)
+        QTest::addRow("semente %llu%s", static_cast<unsigned long long>(s), s % 2 ? "" : ", sem baralho justo")
+            << s << bool(s % 2);
+}
+
+namespace {
+QStringList avisosQt;
+void guardaAviso(QtMsgType tipo, const QMessageLogContext &, const QString &texto)
+{
+    if (tipo != QtDebugMsg && tipo != QtInfoMsg)
+        avisosQt << texto;
+}
+} // namespace
+
+// Two robots play a whole match over 127.0.0.1 and leave: Qt has nothing to
+// warn about, neither on the side that leaves first nor on the other.
+void TestRobo::partidaInteiraSemAvisos()
+{
+    QFETCH(quint64, semente);
+    QFETCH(bool, justo);
+    OpcoesPar a, b;
+    a.semente = semente;
+    b.semente = semente + 100;
+    a.esperaMs = b.esperaMs = 0;
+    a.partidas = b.partidas = 1;
+    a.justo = b.justo = justo;
+    b.nivel = NivelRobo(semente % 3);
+    ParRobo servidor(a), cliente(b);
+    int fins = 0;
+    QEventLoop laco;
+    for (ParRobo *r : {&servidor, &cliente})
+        connect(r, &ParRobo::terminou, &laco, [&] {
+            if (++fins == 2)
+                laco.quit();
+        });
+    QTimer::singleShot(30000, &laco, &QEventLoop::quit);
+    QVERIFY(servidor.escuta(QHostAddress::LocalHost, 0));
+    avisosQt.clear();
+    const QtMessageHandler antes = qInstallMessageHandler(guardaAviso);
+    cliente.conecta(QHostAddress::LocalHost, servidor.portaEscuta());
+    // A loop of its own: a polling wait would pace every command of the match.
+    laco.exec();
+    // Whatever comes right after the end is caught too.
+    QTest::qWait(50);
+    qInstallMessageHandler(antes);
+    QCOMPARE(fins, 2);
+    QCOMPARE(servidor.partidasJogadas(), 1);
+    QCOMPARE(cliente.partidasJogadas(), 1);
+    QCOMPARE(avisosQt, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRobo)
