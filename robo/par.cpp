@@ -186,6 +186,11 @@ quint16 ParRobo::portaEscuta() const
     return FConexao->servidor()->serverPort();
 }
 
+quint16 ParRobo::portaLocal() const
+{
+    return FConexao->cliente()->localPort();
+}
+
 void ParRobo::sai()
 {
     encerra(QStringLiteral("Fim."));

@@ -70,6 +70,8 @@ public:
     void conecta(const QString &nome, quint16 porta);
     bool escuta(const QHostAddress &endereco, quint16 porta);
     quint16 portaEscuta() const;
+    // Client: the local end of its connection, 0 when there is none.
+    quint16 portaLocal() const;
     void sai();
 
     // Own score, the peer's.
