@@ -368,6 +368,8 @@ private:
     QPointer<QObject> FRobo;                   // the computer opponent, while it plays
     QMenu *Niveis1 = nullptr;                  // Computador1's submenu: Facil1, Medio1, Dificil1
     void montaNiveisComputador();
+    // The peer is the robot this copy started: no one can compare a code with it.
+    bool contraComputadorLocal() const;
     Anuncio *FAnuncio = nullptr;               // what to give a friend far away, while serving
     bool FAbrePorta = true;                    // ask the home router for the port
 };

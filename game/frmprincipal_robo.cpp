@@ -6,6 +6,7 @@
 #include "robo/par.h"
 
 #include <QActionGroup>
+#include <QTcpSocket>
 #include <QMenu>
 #include <QToolButton>
 
@@ -34,13 +35,25 @@ void TfrmPrincipal::montaNiveisComputador()
         Niveis1->actions().at(int(n))->setChecked(true);
     });
     Computador1->setMenu(Niveis1);
+    // Greyed whenever the role is: while connected, connecting or waiting for a
+    // dropped peer, when a level chosen could start nothing.
+    connect(Servidor1, &QAction::enabledChanged, Computador1, &QAction::setEnabled);
 }
 
 void TfrmPrincipal::NivelComputadorClick(int nivel)
 {
+    if (!Computador1->isEnabled())
+        return;
     if (FIni)
         gravaNivelComputador(*FIni, QLatin1String(NomesNivel[nivel]));
     Computador1Click();
+}
+
+bool TfrmPrincipal::contraComputadorLocal() const
+{
+    const auto *r = qobject_cast<const robo::ParRobo *>(FRobo.data());
+    const QTcpSocket *s = FConexao->conexaoServidor();
+    return r && s && papelServidor() && s->peerAddress().isLoopback() && s->peerPort() == r->portaLocal();
 }
 
 bool TfrmPrincipal::escutaServidor()
@@ -58,8 +71,11 @@ bool TfrmPrincipal::escutaServidor()
 void TfrmPrincipal::Computador1Click()
 {
     // A game under way, or a copy waiting for its peer, is left as it is.
-    if (!btnConectar->isEnabled() || Servidor->isListening())
+    if (!Computador1->isEnabled() || !btnConectar->isEnabled())
         return;
+    // Still serving after a person left: that wait gives way to the robot.
+    if (Servidor->isListening())
+        btnDesconectarClick();
     if (!papelServidor())
         Servidor1Click();
     FEscutaLocal = true;
@@ -73,6 +89,8 @@ void TfrmPrincipal::Computador1Click()
     opcoes.personagem = int(FAleatorio.bounded(1, 9));
     if (FIni)
         opcoes.nivel = robo::nivelDoNome(leNivelComputador(*FIni)).value_or(robo::NivelPadrao);
+    // Its name on the board says the level it plays.
+    opcoes.apelido = QStringLiteral("Computador (%1)").arg(robo::nomeDoNivel(opcoes.nivel));
     auto *r = new robo::ParRobo(opcoes, this);
     connect(r, &robo::ParRobo::terminou, r, &QObject::deleteLater);
     FRobo = r;

@@ -62,10 +62,12 @@ QTcpSocket *TConexao::cliente()
         });
     });
     connect(Client, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError erro) {
+        // A write to a peer that has gone aborts the socket right after this:
+        // what it had already received is read now or never.
+        leCliente(true);
         if (!ehErro(erro))
             return;
         const quint64 geracao = FGeracaoCliente;
-        leCliente(true);
         enfileiraAcao([this, geracao, erro] {
             if (geracao == FGeracaoCliente)
                 emit erroCliente(erro);
@@ -143,10 +145,10 @@ void TConexao::aceitaConexao(QTcpSocket *s)
         });
     });
     connect(s, &QTcpSocket::errorOccurred, this, [this, p](QAbstractSocket::SocketError erro) {
-        if (!ehErro(erro))
-            return;
         if (p == conexaoServidor())
             leServidor(true);
+        if (!ehErro(erro))
+            return;
         enfileiraAcao([this, p, erro] {
             if (p && FConexoes.contains(p.data()))
                 emit erroDoCliente(p, erro);
@@ -276,7 +278,8 @@ void TConexao::envia(const QString &texto)
 // ending: then its last bytes are queued ahead of the departure.
 void TConexao::leCliente(bool aindaQueCheia)
 {
-    if (!Client || (!aindaQueCheia && FFila.size() >= LimiteFila))
+    // An aborted socket is closed before it says it is disconnected.
+    if (!Client || !Client->isOpen() || (!aindaQueCheia && FFila.size() >= LimiteFila))
         return;
     agendaLote(Papel::Cliente, enquadra(FEnquadradorCliente, Client->readAll()));
 }
@@ -286,7 +289,7 @@ void TConexao::leServidor(bool aindaQueCheia)
     if (!aindaQueCheia && FFila.size() >= LimiteFila)
         return;
     QTcpSocket *s = conexaoServidor();
-    if (!s)
+    if (!s || !s->isOpen())
         return;
     const auto e = FEnquadradores.find(s);
     if (e == FEnquadradores.end())

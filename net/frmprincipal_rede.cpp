@@ -51,8 +51,9 @@ void TfrmPrincipal::mostraProtecao()
     enum class Protecao { Nenhuma, Protegida, Original, SemLinha } estado = Protecao::Nenhuma;
     QString codigo;
     // A copy that offers no private line has nothing of it to tell; a seat
-    // kept for the peer is not taken yet.
-    if (FConexao->identificado() && FRetomada->oferecePrivado() && !FRetomada->aguardando()) {
+    // kept for the peer is not taken yet; this copy's own robot has no one
+    // to compare a code with.
+    if (FConexao->identificado() && FRetomada->oferecePrivado() && !FRetomada->aguardando() && !contraComputadorLocal()) {
         codigo = FConexao->codigoPrivado();
         if (!codigo.isEmpty())
             estado = Protecao::Protegida;

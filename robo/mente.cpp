@@ -389,7 +389,7 @@ Acao decideFacil(const Visao &v, std::mt19937_64 &gerador)
         return ganha + 0.25 * (moeda(gerador) - 0.5) >= 0.5 ? Acao{Tipo::Aceitar} : Acao{Tipo::Correr};
     }
     const Avaliacao &a = e.porCarta[e.melhor];
-    if (v.maoDeOnze && v.meusPontos == 11 && v.rodada == 1 && !ganhaSempre(a)) {
+    if (v.maoDeOnze && v.meusPontos == 11 && v.rodada == 1 && !ganhaSempre(a) && !correrPerdeAPartida(v)) {
         if (chanceDeGanhar(a) < 0.3)
             return {Tipo::Correr};
     }
@@ -404,11 +404,42 @@ Acao decideFacil(const Visao &v, std::mt19937_64 &gerador)
     return e.cartas[e.melhor];
 }
 
+Acao decideDoNivel(const Visao &v, std::mt19937_64 &gerador, NivelRobo nivel, const Leitura &leitura, double *corrida)
+{
+    switch (nivel) {
+    case NivelRobo::Facil:
+        return decideFacil(v, gerador);
+    case NivelRobo::Medio: {
+        // The first release's robot with fewer samples, that now and then
+        // wastes its best card.
+        Parametros par;
+        par.amostras = 40;
+        const Acao a = decideMonteCarlo(v, par, gerador);
+        if (a.tipo == Tipo::Carta && std::uniform_real_distribution<double>(0.0, 1.0)(gerador) < 0.2)
+            return maisForte(v);
+        return a;
+    }
+    case NivelRobo::Dificil:
+        break;
+    }
+    Parametros par;
+    par.amostras = 200;
+    par.pesoManilha = leitura.razaoDeForca();
+    par.pesoDoisTres = (1 + par.pesoManilha) / 2;
+    par.fatorCorrida = leitura.fatorDeCorrida();
+    return decideMonteCarlo(v, par, gerador, corrida);
+}
+
 } // namespace
 
 bool podeTrucar(const Visao &v)
 {
     return !v.jaTrucou && !v.maoDeOnze && regras::proximoNivel(v.nivel) != Nivel::Nenhum;
+}
+
+bool correrPerdeAPartida(const Visao &v)
+{
+    return regras::somaPontos(v.pontosDele, regras::valorMao(v.nivel, true, v.maoDeOnze)) >= regras::PontosPartida;
 }
 
 QString nomeDoNivel(NivelRobo n)
@@ -458,28 +489,11 @@ Acao decideNivel(const Visao &v, std::uint64_t semente, NivelRobo nivel, const L
     if (legais.size() <= 1)
         return legais.empty() ? Acao{} : legais.front();
     std::mt19937_64 gerador(semente);
-    switch (nivel) {
-    case NivelRobo::Facil:
-        return decideFacil(v, gerador);
-    case NivelRobo::Medio: {
-        // The first release's robot with fewer samples, that now and then
-        // wastes its best card.
-        Parametros par;
-        par.amostras = 40;
-        const Acao a = decideMonteCarlo(v, par, gerador);
-        if (a.tipo == Tipo::Carta && std::uniform_real_distribution<double>(0.0, 1.0)(gerador) < 0.2)
-            return maisForte(v);
+    const Acao a = decideDoNivel(v, gerador, nivel, leitura, corrida);
+    if (a.tipo != Tipo::Correr || !correrPerdeAPartida(v))
         return a;
-    }
-    case NivelRobo::Dificil:
-        break;
-    }
-    Parametros par;
-    par.amostras = 200;
-    par.pesoManilha = leitura.razaoDeForca();
-    par.pesoDoisTres = (1 + par.pesoManilha) / 2;
-    par.fatorCorrida = leitura.fatorDeCorrida();
-    return decideMonteCarlo(v, par, gerador, corrida);
+    // Weak play, never a gift: a raise is taken on, a hand is played out.
+    return v.aposta != Nivel::Nenhum ? Acao{Tipo::Aceitar} : maisForte(v);
 }
 
 std::vector<Acao> acoesLegais(const Visao &v)

@@ -19,6 +19,9 @@ namespace robo {
 std::vector<Acao> acoesLegais(const Visao &v);
 // The raise button may be pressed now.
 bool podeTrucar(const Visao &v);
+// Running now hands the opponent the match: no level does it, since playing on
+// can only lose what running gives away.
+bool correrPerdeAPartida(const Visao &v);
 
 // The robot of the first release: a pure function of the view and the seed.
 // Kept as it was, as an opponent of the tournament.

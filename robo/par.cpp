@@ -19,7 +19,7 @@ const QStringList &Conversa::frases(Momento m)
         QStringLiteral("Essa eu deixo pra você."), QStringLiteral("Tá bom, leva essa."),
         QStringLiteral("Hoje não, na próxima eu pego."), QStringLiteral("Melhor guardar as fichas."),
         QStringLiteral("Fugir também é estratégia.")};
-    static const QStringList forte = {
+    static const QStringList confianca = {
         QStringLiteral("Pode vir que eu aguento!"), QStringLiteral("Hoje as cartas gostam de mim."),
         QStringLiteral("Essa mão tá uma beleza."), QStringLiteral("Tô tranquilo aqui."),
         QStringLiteral("Vem, que eu tô pronto.")};
@@ -37,8 +37,8 @@ const QStringList &Conversa::frases(Momento m)
         return aposta;
     case Momento::Corrida:
         return corrida;
-    case Momento::MaoForte:
-        return forte;
+    case Momento::Confianca:
+        return confianca;
     case Momento::MaoGanha:
         return ganha;
     case Momento::PartidaGanha:
@@ -47,6 +47,27 @@ const QStringList &Conversa::frases(Momento m)
         break;
     }
     return partidaPerdida;
+}
+
+std::optional<Conversa::Momento> Conversa::momentoDe(Tipo acao, NivelRobo nivel, std::mt19937_64 &gerador)
+{
+    // How often a raise, and an accept, come with a line of confidence, by level.
+    static constexpr double NaAposta[] = {0.35, 0.3, 0.25};
+    static constexpr double NoAceite[] = {0.35, 0.25, 0.2};
+    switch (acao) {
+    case Tipo::Trucar:
+    case Tipo::Aumentar:
+        return std::bernoulli_distribution(NaAposta[int(nivel)])(gerador) ? Momento::Confianca : Momento::Aposta;
+    case Tipo::Aceitar:
+        if (std::bernoulli_distribution(NoAceite[int(nivel)])(gerador))
+            return Momento::Confianca;
+        break;
+    case Tipo::Correr:
+        return Momento::Corrida;
+    case Tipo::Carta:
+        break;
+    }
+    return std::nullopt;
 }
 
 QString Conversa::frase(Momento m, std::mt19937_64 &gerador)
@@ -165,6 +186,11 @@ quint16 ParRobo::portaEscuta() const
     return FConexao->servidor()->serverPort();
 }
 
+quint16 ParRobo::portaLocal() const
+{
+    return FConexao->cliente()->localPort();
+}
+
 void ParRobo::sai()
 {
     encerra(QStringLiteral("Fim."));
@@ -209,6 +235,12 @@ void ParRobo::fala(Conversa::Momento m)
     const QString linha = FConversa.frase(m, FGerador);
     // The client's lines travel with the mark the board's client puts on them.
     envia(protocolo::comando(Comando::Chat1, (FPapel == protocolo::Papel::Cliente ? QStringLiteral("> ") : QString()) + linha));
+}
+
+void ParRobo::falaDaAcao(Tipo acao)
+{
+    if (const std::optional<Conversa::Momento> m = Conversa::momentoDe(acao, FOpcoes.nivel, FGerador))
+        fala(*m);
 }
 
 int ParRobo::espera()
@@ -410,23 +442,6 @@ void ParRobo::jogaCarta(Assento quem, int slot, bool encoberta)
         agenda();
 }
 
-bool ParRobo::maoForte() const
-{
-    const Visao v = visaoDe(FPartida);
-    int manilhas = 0, fortes = 0;
-    const auto conta = [&](int carta) {
-        manilhas += v.valores[carta] >= 11;
-        fortes += v.valores[carta] >= 10;
-    };
-    for (int c : v.minhas)
-        if (c)
-            conta(c);
-    for (int i = 0; i < v.nMesa; ++i)
-        if (v.mesa[i].propria && !v.mesa[i].encoberta)
-            conta(v.mesa[i].carta);
-    return manilhas >= 1 && fortes >= 2;
-}
-
 bool ParRobo::age0() const
 {
     if (!FPartida.maoEmJogo())
@@ -470,8 +485,7 @@ void ParRobo::age()
     case Tipo::Aumentar: {
         const regras::Nivel n = regras::proximoNivel(pendente != regras::Nivel::Nenhum ? pendente : FPartida.nivel());
         envia(regras::comandoAposta(n));
-        fala(maoForte() && std::bernoulli_distribution(0.4)(FGerador) ? Conversa::Momento::MaoForte
-                                                                      : Conversa::Momento::Aposta);
+        falaDaAcao(a.tipo);
         if (pendente != regras::Nivel::Nenhum)
             FPartida.aumenta(pendente);
         else
@@ -481,14 +495,13 @@ void ParRobo::age()
     }
     case Tipo::Aceitar:
         envia(regras::comandoAceite(pendente));
-        if (maoForte() && std::bernoulli_distribution(0.5)(FGerador))
-            fala(Conversa::Momento::MaoForte);
+        falaDaAcao(a.tipo);
         FPartida.aceita(pendente);
         agenda();
         return;
     case Tipo::Correr:
         envia(protocolo::comando(Comando::Correu));
-        fala(Conversa::Momento::Corrida);
+        falaDaAcao(a.tipo);
         FPartida.Corre(Local);
         fimDeMao();
         return;

@@ -46,8 +46,11 @@ struct OpcoesPar
 class Conversa
 {
 public:
-    enum class Momento : std::uint8_t { Aposta, Corrida, MaoForte, MaoGanha, PartidaGanha, PartidaPerdida };
+    enum class Momento : std::uint8_t { Aposta, Corrida, Confianca, MaoGanha, PartidaGanha, PartidaPerdida };
     static const QStringList &frases(Momento m);
+    // The moment an own action brings a line for, if any. The hand is never
+    // looked at: a line tells the opponent no more than the action does.
+    static std::optional<Momento> momentoDe(Tipo acao, NivelRobo nivel, std::mt19937_64 &gerador);
     QString frase(Momento m, std::mt19937_64 &gerador);
 
 private:
@@ -67,6 +70,8 @@ public:
     void conecta(const QString &nome, quint16 porta);
     bool escuta(const QHostAddress &endereco, quint16 porta);
     quint16 portaEscuta() const;
+    // Client: the local end of its connection, 0 when there is none.
+    quint16 portaLocal() const;
     void sai();
 
     // Own score, the peer's.
@@ -88,8 +93,7 @@ private:
     void envia(const QString &texto);
     // At most one line for each action, own or the peer's.
     void fala(Conversa::Momento m);
-    // Own cards of this hand, held or played, hold a manilha and a three or better.
-    bool maoForte() const;
+    void falaDaAcao(Tipo acao);
     void agenda();
     void age();
     // This copy's player is to play, raise or answer now.

@@ -37,6 +37,7 @@ struct EspiaPrincipal
     TIniFile *ini() { return f.FIni.get(); }
     QList<QTcpSocket *> &conexoes() { return f.FConexao->FConexoes; }
     QString idPartida() const { return f.FRetomada->id(); }
+    QString codigoPrivado() const { return f.FConexao->codigoPrivado(); }
     TRetomada &retomada() { return *f.FRetomada; }
     QString segredoPartida() const { return f.FRetomada->FSegredo; }
     std::deque<TarefaRede> &fila() { return f.FConexao->FFila; }

@@ -385,14 +385,17 @@ private slots:
         QCOMPARE(f->windowTitle(), TfrmPrincipal::Titulo);
     }
 
-    // The robot of the menu speaks it too.
+    // The robot of the menu speaks it too, but a code no one can compare is not shown.
     void robo()
     {
         Mesa mesa;
         TfrmPrincipal *s = mesa.f;
         s->Computador1->trigger();
-        QVERIFY(espera([&] { return s->lblJogador2->text() == QStringLiteral("Computador"); }, 5000));
-        QVERIFY(espera([&] { return !codigo(s).isEmpty(); }));
+        QVERIFY(espera([&] { return s->lblJogador2->text().startsWith(QStringLiteral("Computador (")); }, 5000));
+        QVERIFY(espera([&] { return !EspiaPrincipal{*s}.codigoPrivado().isEmpty(); }));
+        QTest::qWait(50);
+        QCOMPARE(codigo(s), QString());
+        QCOMPARE(marca(s), QString());
         s->btnDesconectar->click();
         QCOMPARE(s->windowTitle(), TfrmPrincipal::Titulo);
     }

@@ -5,7 +5,12 @@
 #include "robo/par.h"
 #include "robo/torneio.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <QTest>
+#include <cmath>
+#include <map>
+#include <mutex>
 
 using namespace robo;
 Q_DECLARE_METATYPE(robo::Tipo)
@@ -56,6 +61,79 @@ Visao posicao(const QStringList &minhas, const QString &tombo, const QStringList
     return v;
 }
 
+// A manilha and a three or better among own cards, held or played.
+bool maoForte(const Visao &v)
+{
+    int manilhas = 0, fortes = 0;
+    const auto conta = [&](int carta) {
+        manilhas += v.valores[carta] >= 11;
+        fortes += v.valores[carta] >= 10;
+    };
+    for (int c : v.minhas)
+        if (c)
+            conta(c);
+    for (int i = 0; i < v.nMesa; ++i)
+        if (v.mesa[i].propria && !v.mesa[i].encoberta)
+            conta(v.mesa[i].carta);
+    return manilhas >= 1 && fortes >= 2;
+}
+
+// What the watched players of a tournament did.
+struct Registro
+{
+    std::mutex trava;
+    int corridas = 0;
+    QStringList presentes;                          // runs that handed over the match, as text
+    std::map<std::pair<int, bool>, int> acoes;      // (action, strong hand) -> count
+    std::map<std::tuple<int, bool, QString>, int> linhas;   // (action, strong hand, line) -> count
+};
+
+// A level's player under watch: its runs, and the chat line each own action
+// brings (chosen as the peer on the wire chooses it), by the hand's strength.
+class Vigiado : public Jogador
+{
+public:
+    Vigiado(NivelRobo n, std::uint64_t s, Registro &r) : FDentro(n, s), FNivel(n), FGerador(s ^ 0x5bd1e995u), FRegistro(r) {}
+    Acao decide(const Visao &v) override
+    {
+        const Acao a = FDentro.decide(v);
+        const std::optional<Conversa::Momento> m = Conversa::momentoDe(a.tipo, FNivel, FGerador);
+        const QString linha = m ? FConversa.frase(*m, FGerador) : QString();
+        const bool forte = maoForte(v);
+        // Raise and counter-raise are one moment of the chat.
+        const int acao = a.tipo == Tipo::Aumentar ? int(Tipo::Trucar) : int(a.tipo);
+        const std::lock_guard<std::mutex> t(FRegistro.trava);
+        if (a.tipo == Tipo::Correr) {
+            ++FRegistro.corridas;
+            if (correrPerdeAPartida(v))
+                FRegistro.presentes << QStringLiteral("nível %1: %2 x %3, nível %4, aposta %5, onze %6")
+                                           .arg(int(FNivel)).arg(v.meusPontos).arg(v.pontosDele)
+                                           .arg(int(v.nivel)).arg(int(v.aposta)).arg(v.maoDeOnze);
+        }
+        ++FRegistro.acoes[{acao, forte}];
+        if (!linha.isEmpty())
+            ++FRegistro.linhas[{acao, forte, linha}];
+        return a;
+    }
+    void fimDaMao(const Visao &v, bool correu) override { FDentro.fimDaMao(v, correu); }
+
+private:
+    JogadorNivel FDentro;
+    NivelRobo FNivel;
+    std::mt19937_64 FGerador;
+    Conversa FConversa;
+    Registro &FRegistro;
+};
+
+// Each level, watched, against the players that press it most: raises to
+// answer, counter-raises, and itself.
+void torneioVigiado(NivelRobo n, Registro &r, int partidas)
+{
+    const Fabrica vigiado = [n, &r](std::uint64_t s) { return std::make_unique<Vigiado>(n, s, r); };
+    for (const Fabrica &outro : {fabricaRegras(), fabricaTrucaDeCara(), fabricaNivel(n)})
+        torneio(vigiado, outro, partidas, 29);
+}
+
 } // namespace
 
 class TestRobo : public QObject
@@ -75,6 +153,12 @@ private slots:
     void semJogadaIlegal();
     void aprendeNaPartida();
     void conversa();
+    void naoDaAPartida_data();
+    void naoDaAPartida();
+    void torneioSemPresentes();
+    void conversaNaoContaAMao();
+    void partidaInteiraSemAvisos_data();
+    void partidaInteiraSemAvisos();
 };
 
 void TestRobo::naoVeAsCartasDoOponente_data()
@@ -360,7 +444,7 @@ void TestRobo::conversa()
     std::mt19937_64 g(3);
     Conversa c;
     QString anterior;
-    for (M m : {M::Aposta, M::Corrida, M::MaoForte, M::MaoGanha, M::PartidaGanha, M::PartidaPerdida}) {
+    for (M m : {M::Aposta, M::Corrida, M::Confianca, M::MaoGanha, M::PartidaGanha, M::PartidaPerdida}) {
         QVERIFY(Conversa::frases(m).size() >= 4);
         for (int i = 0; i < 200; ++i) {
             const QString f = c.frase(m, g);
@@ -371,9 +455,185 @@ void TestRobo::conversa()
     }
     // Moments share no line, so a line says what happened.
     QStringList todas;
-    for (M m : {M::Aposta, M::Corrida, M::MaoForte, M::MaoGanha, M::PartidaGanha, M::PartidaPerdida})
+    for (M m : {M::Aposta, M::Corrida, M::Confianca, M::MaoGanha, M::PartidaGanha, M::PartidaPerdida})
         todas += Conversa::frases(m);
     QCOMPARE(todas.removeDuplicates(), 0);
+}
+
+void TestRobo::naoDaAPartida_data()
+{
+    QTest::addColumn<QStringList>("minhas");
+    QTest::addColumn<QStringList>("mesa");
+    QTest::addColumn<int>("meus");
+    QTest::addColumn<int>("dele");
+    QTest::addColumn<int>("nivel");     // settled level
+    QTest::addColumn<int>("aposta");    // raise to answer, 0 for none
+    const auto tl = [](std::initializer_list<const char *> l) {
+        QStringList r;
+        for (const char *s : l)
+            r << QString::fromLatin1(s);
+        return r;
+    };
+    // Aces are manilhas under a king; these hands hold nothing.
+    const QStringList nada = tl({"4copas", "5zap", "7ouro"});
+    QTest::newRow("mão de onze a 11 x 11") << nada << QStringList() << 11 << 11 << 0 << 0;
+    QTest::newRow("mão de onze a 11 x 11, perdeu a primeira")
+        << tl({"", "5zap", "7ouro"}) << tl({"-3copas", "+4copas"}) << 11 << 11 << 0 << 0;
+    QTest::newRow("mão de onze dele, 5 x 11") << nada << QStringList() << 5 << 11 << 0 << 0;
+    QTest::newRow("mão de onze dele a 11 x 10, perdeu a primeira")
+        << tl({"", "5zap", "7ouro"}) << tl({"-3copas", "+4copas"}) << 10 << 11 << 0 << 0;
+    QTest::newRow("seis com o outro a 10") << nada << QStringList() << 0 << 10 << 1 << 2;
+    QTest::newRow("seis com o outro a 9") << nada << QStringList() << 3 << 9 << 1 << 2;
+    QTest::newRow("nove com o outro a 6") << nada << QStringList() << 8 << 6 << 2 << 3;
+    QTest::newRow("doze com o outro a 3") << nada << QStringList() << 10 << 3 << 3 << 4;
+    QTest::newRow("doze com o outro a 5") << nada << QStringList() << 0 << 5 << 3 << 4;
+    QTest::newRow("na vez, seis aceito, o outro a 6")
+        << tl({"", "5zap", "7ouro"}) << tl({"-3copas", "+4copas"}) << 2 << 6 << 2 << 0;
+    QTest::newRow("na vez, truco aceito, o outro a 10")
+        << tl({"", "5zap", "7ouro"}) << tl({"-3copas", "+4copas"}) << 2 << 10 << 1 << 0;
+}
+
+// Running hands the match over where playing on can only lose it: no level
+// runs there, whatever the seed.
+void TestRobo::naoDaAPartida()
+{
+    QFETCH(QStringList, minhas);
+    QFETCH(QStringList, mesa);
+    QFETCH(int, meus);
+    QFETCH(int, dele);
+    QFETCH(int, nivel);
+    QFETCH(int, aposta);
+    Visao v = posicao(minhas, QStringLiteral("Kouro"), mesa);
+    v.meusPontos = meus;
+    v.pontosDele = dele;
+    v.maoDeOnze = regras::maoDeOnze(regras::placar(meus), regras::placar(dele));
+    v.nivel = Nivel(nivel);
+    v.aposta = Nivel(aposta);
+    v.jaTrucou = true;
+    v.minhaVez = aposta == 0;   // a raise to answer came on the opponent's turn
+    QVERIFY(correrPerdeAPartida(v));
+    const std::vector<Acao> legais = acoesLegais(v);
+    QVERIFY(std::find(legais.begin(), legais.end(), Acao{Tipo::Correr}) != legais.end());
+    for (int n = 0; n <= 2; ++n) {
+        for (quint64 s = 1; s <= 60; ++s) {
+            JogadorNivel j(NivelRobo(n), s);
+            const Acao a = j.decide(v);
+            QVERIFY2(a.tipo != Tipo::Correr, qPrintable(QStringLiteral("nível %1, semente %2").arg(n).arg(s)));
+            QVERIFY(std::find(legais.begin(), legais.end(), a) != legais.end());
+        }
+    }
+}
+
+// Over seeded tournaments no level runs when running loses the match at once.
+void TestRobo::torneioSemPresentes()
+{
+    for (int n = 0; n <= 2; ++n) {
+        Registro r;
+        torneioVigiado(NivelRobo(n), r, 150);
+        qInfo("%s: %d corridas, %d que deram a partida", qPrintable(nomeDoNivel(NivelRobo(n))), r.corridas,
+              int(r.presentes.size()));
+        QVERIFY(r.corridas > 50);
+        QVERIFY2(r.presentes.isEmpty(), qPrintable(r.presentes.mid(0, 5).join(QStringLiteral("; "))));
+    }
+}
+
+// Each chat line comes as often with a weak hand as with a strong one, for
+// the same action: hearing it tells the opponent nothing of the hidden cards.
+void TestRobo::conversaNaoContaAMao()
+{
+    for (int n = 0; n <= 2; ++n) {
+        Registro r;
+        torneioVigiado(NivelRobo(n), r, 200);
+        QStringList todas;
+        for (Conversa::Momento m : {Conversa::Momento::Aposta, Conversa::Momento::Corrida, Conversa::Momento::Confianca})
+            todas += Conversa::frases(m);
+        for (Tipo t : {Tipo::Trucar, Tipo::Aceitar, Tipo::Correr}) {
+            const int nf = r.acoes[{int(t), true}], nw = r.acoes[{int(t), false}];
+            // Hardly anyone runs with a strong hand: too few runs to compare, and the run itself is seen.
+            if (t == Tipo::Correr && std::min(nf, nw) < 100)
+                continue;
+            // A strong hand is mostly raised again, seldom just accepted: fewer of those.
+            QVERIFY2(nf >= 50 && nw >= 150, qPrintable(QStringLiteral("nível %1, ação %2: %3 e %4").arg(n).arg(int(t)).arg(nf).arg(nw)));
+            // A line, and a moment's lines together (the moment as a whole).
+            std::vector<QStringList> grupos;
+            for (const QString &l : todas)
+                grupos.push_back({l});
+            grupos.push_back(Conversa::frases(Conversa::Momento::Confianca));
+            grupos.push_back(Conversa::frases(Conversa::Momento::Aposta));
+            for (const QStringList &g : grupos) {
+                int kf = 0, kw = 0;
+                for (const QString &l : g) {
+                    kf += r.linhas[{int(t), true, l}];
+                    kw += r.linhas[{int(t), false, l}];
+                }
+                const double pf = double(kf) / nf, pw = double(kw) / nw, p = double(kf + kw) / (nf + nw);
+                // Four standard errors of the difference under "the same rate":
+                // a deterministic run that a real leak of a few points exceeds.
+                const double limite = 4 * std::sqrt(p * (1 - p) * (1.0 / nf + 1.0 / nw));
+                if (g.size() == 1 && kf + kw > 0)
+                    qInfo("nível %d, ação %d, \"%s\": forte %.3f (%d/%d), fraca %.3f (%d/%d)", n, int(t),
+                          qPrintable(g.front()), pf, kf, nf, pw, kw, nw);
+                QVERIFY2(std::abs(pf - pw) <= limite,
+                         qPrintable(QStringLiteral("nível %1, ação %2, \"%3\": forte %4, fraca %5, limite %6")
+                                        .arg(n).arg(int(t)).arg(g.join(QStringLiteral(" | "))).arg(pf).arg(pw).arg(limite)));
+            }
+        }
+    }
+}
+
+void TestRobo::partidaInteiraSemAvisos_data()
+{
+    QTest::addColumn<quint64>("semente");
+    QTest::addColumn<bool>("justo");
+    for (quint64 s = 1; s <= 6; ++s)
+        QTest::addRow("semente %llu%s", static_cast<unsigned long long>(s), s % 2 ? "" : ", sem baralho justo")
+            << s << bool(s % 2);
+}
+
+namespace {
+QStringList avisosQt;
+void guardaAviso(QtMsgType tipo, const QMessageLogContext &, const QString &texto)
+{
+    if (tipo != QtDebugMsg && tipo != QtInfoMsg)
+        avisosQt << texto;
+}
+} // namespace
+
+// Two robots play a whole match over 127.0.0.1 and leave: Qt has nothing to
+// warn about, neither on the side that leaves first nor on the other.
+void TestRobo::partidaInteiraSemAvisos()
+{
+    QFETCH(quint64, semente);
+    QFETCH(bool, justo);
+    OpcoesPar a, b;
+    a.semente = semente;
+    b.semente = semente + 100;
+    a.esperaMs = b.esperaMs = 0;
+    a.partidas = b.partidas = 1;
+    a.justo = b.justo = justo;
+    b.nivel = NivelRobo(semente % 3);
+    ParRobo servidor(a), cliente(b);
+    int fins = 0;
+    QEventLoop laco;
+    for (ParRobo *r : {&servidor, &cliente})
+        connect(r, &ParRobo::terminou, &laco, [&] {
+            if (++fins == 2)
+                laco.quit();
+        });
+    QTimer::singleShot(30000, &laco, &QEventLoop::quit);
+    QVERIFY(servidor.escuta(QHostAddress::LocalHost, 0));
+    avisosQt.clear();
+    const QtMessageHandler antes = qInstallMessageHandler(guardaAviso);
+    cliente.conecta(QHostAddress::LocalHost, servidor.portaEscuta());
+    // A loop of its own: a polling wait would pace every command of the match.
+    laco.exec();
+    // Whatever comes right after the end is caught too.
+    QTest::qWait(50);
+    qInstallMessageHandler(antes);
+    QCOMPARE(fins, 2);
+    QCOMPARE(servidor.partidasJogadas(), 1);
+    QCOMPARE(cliente.partidasJogadas(), 1);
+    QCOMPARE(avisosQt, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRobo)

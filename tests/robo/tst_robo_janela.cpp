@@ -1,6 +1,7 @@
 // The robot against a real board over 127.0.0.1, and the board's menu item
 // that starts it.
 #include "apoio/caixas.h"
+#include "apoio/espia.h"
 #include "apoio/historico.h"
 #include "apoio/partida.h"
 #include "apoio/pasta.h"
@@ -47,6 +48,8 @@ private slots:
     void quedaNoMeioDaMao();
     void viraForaDoBaralho_data();
     void viraForaDoBaralho();
+    void menuDuranteUmaPartida();
+    void roboSemCodigo();
 };
 
 // The board plays its first card whenever it is on turn, raises now and
@@ -316,7 +319,7 @@ void TestRoboJanela::itemDoMenu()
 
     s->Computador1->trigger();
     QVERIFY(QTest::qWaitFor([&] { return s->SB->texto(0) == QStringLiteral("Conectado... Ok!")
-                                         && s->lblJogador2->text() == QStringLiteral("Computador"); }, 5000));
+                                         && s->lblJogador2->text() == QStringLiteral("Computador (Médio)"); }, 5000));
     QCOMPARE(s->SB->texto(1), QStringLiteral("Servidor"));
     QCOMPARE(s->Servidor->serverAddress(), QHostAddress(QHostAddress::LocalHost));
     QVERIFY(s->Servidor->serverPort() != ocupante.serverPort());
@@ -347,7 +350,9 @@ void TestRoboJanela::niveisDoMenu()
     const auto joga = [&](Programa &prog, QAction *item, robo::NivelRobo esperado) {
         TfrmPrincipal *s = prog.frmPrincipal;
         item->trigger();
-        QVERIFY(QTest::qWaitFor([&] { return s->lblJogador2->text() == QStringLiteral("Computador"); }, 5000));
+        // The name says the level.
+        const QString nome = QStringLiteral("Computador (%1)").arg(robo::nomeDoNivel(esperado));
+        QVERIFY(QTest::qWaitFor([&] { return s->lblJogador2->text() == nome; }, 5000));
         auto *r = s->findChild<robo::ParRobo *>();
         QVERIFY(r);
         QCOMPARE(r->nivel(), esperado);
@@ -459,6 +464,81 @@ void TestRoboJanela::quedaNoMeioDaMao()
     }
     mao.stop();
     QVERIFY2(esperas >= 3, qPrintable(QString::number(esperas)));
+    QVERIFY(caixas.textos.isEmpty());
+}
+
+// While a person is at the table the levels cannot be picked: nothing is
+// started and nothing is saved. Once the person has gone, the robot takes
+// the seat. Against that person's copy the code of the private line shows.
+void TestRoboJanela::menuDuranteUmaPartida()
+{
+    FechaCaixas caixas;
+    PastaTeste pasta;
+    const QString ini = pasta.caminho(QStringLiteral("Truco.ini"));
+    Programa prog(pasta.ambiente());
+    TfrmPrincipal *f = prog.frmPrincipal;
+    f->show();
+    f->FormActivate();
+    QVERIFY(f->Computador1->isEnabled());
+    tornaServidor(f);
+    f->btnConectar->click();
+    QVERIFY(f->Servidor->isListening());
+    QVERIFY(!f->Computador1->isEnabled());
+
+    robo::OpcoesPar opcoes;
+    opcoes.esperaMs = 0;
+    opcoes.apelido = QStringLiteral("Pessoa");
+    auto pessoa = std::make_unique<robo::ParRobo>(opcoes);
+    pessoa->conecta(QHostAddress::LocalHost, f->Servidor->serverPort());
+    QVERIFY(QTest::qWaitFor([&] { return f->lblJogador2->text() == QStringLiteral("Pessoa")
+                                         && !EspiaPrincipal{*f}.codigoPrivado().isEmpty(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return f->lblProtecao->isVisible(); }, 2000));
+    QVERIFY(f->lblProtecao->text().endsWith(EspiaPrincipal{*f}.codigoPrivado()));
+    QVERIFY(!f->Computador1->isEnabled());
+    for (QAction *nivel : f->Computador1->menu()->actions())
+        nivel->trigger();
+    f->Computador1->trigger();
+    QTest::qWait(50);
+    QCOMPARE(f->lblJogador2->text(), QStringLiteral("Pessoa"));
+    QVERIFY(!f->findChild<robo::ParRobo *>());
+    QFile arquivo(ini);
+    QVERIFY(!arquivo.open(QIODevice::ReadOnly) || !arquivo.readAll().contains("NivelComputador"));
+    arquivo.close();
+
+    // The person leaves on purpose; the board still serves, and the robot may come.
+    pessoa->sai();
+    QVERIFY2(QTest::qWaitFor([&] { return f->SB->texto(0) == QStringLiteral("Aguardando Conexão..."); }, 5000), qPrintable(f->SB->texto(0)));
+    QVERIFY(f->Servidor->isListening());
+    QVERIFY(f->Computador1->isEnabled());
+    f->Computador1->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return f->lblJogador2->text() == QStringLiteral("Computador (Médio)"); }, 5000));
+    QCOMPARE(f->Servidor->serverAddress(), QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(!f->Computador1->isEnabled());
+    f->btnDesconectar->click();
+    QVERIFY(f->Computador1->isEnabled());
+    QVERIFY(caixas.textos.isEmpty());
+}
+
+// Against the robot of this same copy no code shows: not on the padlock, not
+// in the title, not in the memos; the opponent's name carries the level.
+void TestRoboJanela::roboSemCodigo()
+{
+    FechaCaixas caixas;
+    PastaTeste pasta;
+    Programa prog(pasta.ambiente());
+    TfrmPrincipal *f = prog.frmPrincipal;
+    f->show();
+    f->FormActivate();
+    f->Computador1->menu()->actions().at(2)->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return f->lblJogador2->text() == QStringLiteral("Computador (Difícil)")
+                                         && !EspiaPrincipal{*f}.codigoPrivado().isEmpty(); }, 5000));
+    const QString codigo = EspiaPrincipal{*f}.codigoPrivado();
+    // The mark would show right after the line is up.
+    QTest::qWait(100);
+    QVERIFY(!f->lblProtecao->isVisible());
+    QCOMPARE(f->windowTitle(), TfrmPrincipal::Titulo);
+    for (const QPlainTextEdit *memo : f->findChildren<QPlainTextEdit *>())
+        QVERIFY2(!memo->toPlainText().contains(codigo), qPrintable(memo->objectName()));
     QVERIFY(caixas.textos.isEmpty());
 }
 

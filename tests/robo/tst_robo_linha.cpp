@@ -1,5 +1,6 @@
 // truco-robo from the command line: two of them, server and client, play
-// one match (--partidas 1) and both end it with the same final score.
+// one match (--partidas 1), both end it with the same final score and
+// neither writes anything to stderr.
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -33,7 +34,6 @@ const QStringList Comum{QStringLiteral("--partidas"), QStringLiteral("1"), QStri
 // A robot serving on a port the system picks; the port, or empty.
 QString sobeServidor(QProcess &servidor, int semente)
 {
-    servidor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     servidor.start(QStringLiteral(ROBO_PORTA), QStringList{QStringLiteral("0"), QStringLiteral("--servidor"),
                                                            QStringLiteral("--semente"), QString::number(semente)}
                                                    + Comum);
@@ -75,7 +75,6 @@ private slots:
         QFETCH(int, semente);
         QFETCH(QString, endereco);
         QProcess servidor, cliente;
-        cliente.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const QString porta = sobeServidor(servidor, semente);
         QVERIFY(!porta.isEmpty());
         // The client plays each level in turn.
@@ -90,6 +89,9 @@ private slots:
             QCOMPARE(p->exitStatus(), QProcess::NormalExit);
             QCOMPARE(p->exitCode(), 0);
         }
+        // Nothing went wrong, so nothing is said on the terminal.
+        QCOMPARE(QString::fromUtf8(servidor.readAllStandardError()), QString());
+        QCOMPARE(QString::fromUtf8(cliente.readAllStandardError()), QString());
         const Fim s = le(servidor), c = le(cliente);
         QCOMPARE(s.motivo, QStringLiteral("Partidas jogadas: 1."));
         QCOMPARE(c.motivo, QStringLiteral("Partidas jogadas: 1."));
