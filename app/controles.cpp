@@ -6,9 +6,9 @@
 #include <QAccessibleWidget>
 #include <QBackingStore>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>

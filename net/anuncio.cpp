@@ -71,17 +71,21 @@ void Anuncio::para()
         emit mudou();
 }
 
-QString Anuncio::copiavel() const
+enderecos::ParaAmigo Anuncio::oferta() const
 {
     // While the router is asked, the LAN address may yet give way to a public one.
-    const enderecos::ParaAmigo p =
-        enderecos::paraAmigo(FExterno, FIpv6, FDecidido ? FLocais : QList<QHostAddress>());
+    return enderecos::paraAmigo(FExterno, FIpv6, FDecidido ? FLocais : QList<QHostAddress>());
+}
+
+QString Anuncio::copiavel() const
+{
+    const enderecos::ParaAmigo p = oferta();
     return p.ip.isNull() ? QString() : p.ip.toString();
 }
 
 void Anuncio::dizRedeLocal(QStringList &l) const
 {
-    const enderecos::ParaAmigo p = enderecos::paraAmigo(FExterno, FIpv6, FDecidido ? FLocais : QList<QHostAddress>());
+    const enderecos::ParaAmigo p = oferta();
     if (p.alcance == enderecos::Alcance::RedeLocal)
         l << QStringLiteral("Na rede local, passe ao amigo o endereço %1: só quem estiver na mesma rede que este "
                             "computador consegue usá-lo.").arg(p.ip.toString());

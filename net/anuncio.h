@@ -5,6 +5,7 @@
 // socket that listens, so another way of reaching the friend can say its
 // part here too.
 
+#include "net/enderecos.h"
 #include "net/roteador.h"
 
 #include <QHostAddress>
@@ -48,6 +49,7 @@ signals:
 
 private:
     void avisa(const QStringList &l, const QString &status);
+    enderecos::ParaAmigo oferta() const;
     // The sentence that names the LAN address when it is all there is to give.
     void dizRedeLocal(QStringList &l) const;
 
