@@ -36,6 +36,8 @@ PACOTES=(
   # the private line between two copies: key agreement and sealed stream
   libsodium-dev
   fonts-liberation
+  # Qt's own texts (context menus, standard buttons) in Portuguese
+  qt6-translations-l10n
   # the test of the user install runs the desktop's validators; the start-up
   # tests run the program on an X server of their own
   desktop-file-utils appstream xvfb xdotool

@@ -1,10 +1,14 @@
 #include "app/controles.h"
 
 #include "game/falas.h"
+#include "net/enderecos.h"
 
 #include <QAccessibleWidget>
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -637,4 +641,63 @@ void nomeiaDonoPlacar(QLabel *placar, const QString &apelido)
     placar->setProperty(PropDono, apelido);
     QAccessibleEvent e(placar, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&e);
+}
+
+void TCampoEndereco::cola(QClipboard::Mode modo)
+{
+    if (isReadOnly())
+        return;
+    const QString texto = QGuiApplication::clipboard()->text(modo);
+    if (!texto.isEmpty() || hasSelectedText())
+        insert(enderecos::colado(texto));
+}
+
+void TCampoEndereco::keyPressEvent(QKeyEvent *e)
+{
+    if (e == QKeySequence::Paste) {
+        cola();
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TCampoEndereco::contextMenuEvent(QContextMenuEvent *e)
+{
+    QMenu *menu = createStandardContextMenu();
+    // Qt's Paste item is the one tied to paste(); it names it nowhere else.
+    for (QAction *a : menu->actions()) {
+        if (disconnect(a, SIGNAL(triggered()), this, SLOT(paste()))
+            || disconnect(a, &QAction::triggered, this, &QLineEdit::paste))
+            connect(a, &QAction::triggered, this, [this] { cola(); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+}
+
+void TCampoEndereco::mouseReleaseEvent(QMouseEvent *e)
+{
+    // X11's selection, pasted by the middle button.
+    if (e->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        cola(QClipboard::Selection);
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void TCampoEndereco::dropEvent(QDropEvent *e)
+{
+    const QString texto = e->mimeData() ? e->mimeData()->text() : QString();
+    const QString fica = enderecos::colado(texto);
+    if (isReadOnly() || fica == texto || e->source() == this) {
+        QLineEdit::dropEvent(e);
+        return;
+    }
+    setCursorPosition(cursorPositionAt(e->position().toPoint()));
+    deselect();
+    insert(fica);
+    setFocus(Qt::MouseFocusReason);
+    e->acceptProposedAction();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Small controls the board's layout needs and Qt lacks in this exact form.
 
+#include <QClipboard>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QWidget>
 
@@ -153,6 +155,22 @@ signals:
 private:
     QToolButton *FSobe, *FDesce;
     int FMinimo, FMaximo, FPosicao;
+};
+
+// The server's address box: a paste of several words or lines (the chat's
+// sentence, a copied list) keeps only its first address, by the keys, the
+// context menu, the middle button or a drop. Typing is left as it is.
+class TCampoEndereco : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    void cola(QClipboard::Mode modo = QClipboard::Clipboard);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
 };
 
 // Status bar with fixed-width panels addressed by index.

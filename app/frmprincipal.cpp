@@ -251,7 +251,7 @@ void TfrmPrincipal::criaFaixas()
                         Chanfro::Rebaixado, Chanfro::Nenhum);
     Panel9->setAccessibleName(QStringLiteral("Endereço e mensagem"));
     Label9 = criaLabel(Panel9, QStringLiteral("Label9"), QStringLiteral("Servidor"), 2, 4, fontePadrao());
-    txtServidor = new QLineEdit(QStringLiteral("127.0.0.1"), Panel9);
+    txtServidor = new TCampoEndereco(QStringLiteral("127.0.0.1"), Panel9);
     txtServidor->setObjectName(QStringLiteral("txtServidor"));
     txtServidor->setAccessibleName(QStringLiteral("Servidor"));
     txtServidor->setGeometry(46, 2, 137, 21);

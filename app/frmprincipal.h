@@ -139,7 +139,7 @@ public:
     void ServidorClientRead(QTcpSocket *socket);
     void EnviaComando(const QString &texto);
     bool txtChatKeyPress(QChar tecla);
-    // Copies the addresses to give a friend far away.
+    // Copies the one address a friend should dial.
     void CopiarEndereco1Click();
 
     // Decorations, portraits and music (media/)

@@ -7,6 +7,7 @@
 #include "app/frmprincipal.h"
 #include "app/frmsplash.h"
 #include "app/tela.h"
+#include "app/traducao.h"
 #include "assets/imagens.h"
 #include "dialogs/frmcomojogar.h"
 #include "dialogs/frmconfigura.h"
@@ -22,6 +23,7 @@
 
 Programa::Programa(const Ambiente &ambiente)
 {
+    instalaTraducaoDoQt();
     instalaAcessibilidade();
     const imagens::Antecipa antecipa;
     auto splash = std::make_unique<TfrmSplash>();

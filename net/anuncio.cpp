@@ -45,6 +45,11 @@ void Anuncio::comeca(quint16 porta, bool pedeRoteador, const QList<QHostAddress>
         l << QStringLiteral("Pedindo ao roteador para abrir a porta %1...").arg(porta);
         if (status.isEmpty())
             status = QStringLiteral("Pedindo ao roteador a porta %1...").arg(porta);
+    } else {
+        FDecidido = true;
+        dizRedeLocal(l);
+        if (status.isEmpty() && !copiavel().isEmpty())
+            status = QStringLiteral("Só na rede local, passe ao amigo: %1").arg(copiavel());
     }
     if (!l.isEmpty())
         avisa(l, status);
@@ -56,22 +61,34 @@ void Anuncio::para()
     // Destroying the client removes the mapping.
     FRoteador.reset();
     FAtivo = false;
+    FDecidido = false;
     FExterno = {};
     FIpv6.clear();
+    FLocais.clear();
     FStatus.clear();
     FUltima.clear();
     if (tinha)
         emit mudou();
 }
 
+enderecos::ParaAmigo Anuncio::oferta() const
+{
+    // While the router is asked, the LAN address may yet give way to a public one.
+    return enderecos::paraAmigo(FExterno, FIpv6, FDecidido ? FLocais : QList<QHostAddress>());
+}
+
 QString Anuncio::copiavel() const
 {
-    QStringList l;
-    if (!FExterno.isNull())
-        l << FExterno.toString();
-    for (const QHostAddress &ip : FIpv6)
-        l << ip.toString();
-    return l.join(QLatin1Char('\n'));
+    const enderecos::ParaAmigo p = oferta();
+    return p.ip.isNull() ? QString() : p.ip.toString();
+}
+
+void Anuncio::dizRedeLocal(QStringList &l) const
+{
+    const enderecos::ParaAmigo p = oferta();
+    if (p.alcance == enderecos::Alcance::RedeLocal)
+        l << QStringLiteral("Na rede local, passe ao amigo o endereço %1: só quem estiver na mesma rede que este "
+                            "computador consegue usá-lo.").arg(p.ip.toString());
 }
 
 void Anuncio::avisa(const QStringList &l, const QString &status)
@@ -139,6 +156,8 @@ void Anuncio::recebe(const roteador::Resposta &r)
             status = QStringLiteral("Sem porta no roteador; passe ao amigo: %1").arg(FIpv6.first().toString());
     }
     FExterno = externo;
+    FDecidido = true;
+    dizRedeLocal(l);
     // A renewal that changes nothing says nothing.
     const QString resumo = l.join(QLatin1Char('\n'));
     if (resumo == FUltima)

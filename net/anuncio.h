@@ -5,6 +5,7 @@
 // socket that listens, so another way of reaching the friend can say its
 // part here too.
 
+#include "net/enderecos.h"
 #include "net/roteador.h"
 
 #include <QHostAddress>
@@ -33,7 +34,7 @@ public:
     void para();
 
     bool ativo() const { return FAtivo; }
-    // The addresses to give the friend, one a line; empty when there is none.
+    // The one address to give the friend; empty when there is none.
     QString copiavel() const;
     // One short line for the status bar.
     QString status() const { return FStatus; }
@@ -48,10 +49,14 @@ signals:
 
 private:
     void avisa(const QStringList &l, const QString &status);
+    enderecos::ParaAmigo oferta() const;
+    // The sentence that names the LAN address when it is all there is to give.
+    void dizRedeLocal(QStringList &l) const;
 
     FabricaRoteador FFabrica;
     std::unique_ptr<roteador::Roteador> FRoteador;
     bool FAtivo = false;
+    bool FDecidido = false;          // the router answered, or none was asked
     quint16 FPorta = 0;
     QList<QHostAddress> FIpv6, FLocais;
     QHostAddress FExterno;           // public and mapped: what to give the friend

@@ -107,4 +107,40 @@ QList<QHostAddress> ipv4Locais()
     });
 }
 
+ParaAmigo paraAmigo(const QHostAddress &externo, const QList<QHostAddress> &ipv6, const QList<QHostAddress> &locais)
+{
+    if (externo.protocol() == QAbstractSocket::IPv4Protocol && !ehInterno(externo))
+        return {Alcance::Internet, externo};
+    for (const QHostAddress &ip : ipv6) {
+        if (ip.protocol() == QAbstractSocket::IPv6Protocol && ip.isGlobal() && !ip.isUniqueLocalUnicast()
+            && !ip.isLinkLocal())
+            return {Alcance::IPv6, ip};
+    }
+    for (const QHostAddress &ip : locais) {
+        if (ip.protocol() == QAbstractSocket::IPv4Protocol && !ip.isLoopback())
+            return {Alcance::RedeLocal, ip};
+    }
+    return {};
+}
+
+QString colado(const QString &texto)
+{
+    static const QRegularExpression brancos(QStringLiteral("\\s+"));
+    const QStringList palavras = texto.split(brancos, Qt::SkipEmptyParts);
+    if (palavras.size() < 2)
+        return texto;
+    for (QString p : palavras) {
+        // Sentence punctuation around an address; a trailing ':' may end an IPv6 one.
+        while (!p.isEmpty() && QStringLiteral("(\"'<\u201C").contains(p.front()))
+            p.remove(0, 1);
+        while (!p.isEmpty() && QStringLiteral(".,;!?)\"'>\u201D").contains(p.back()))
+            p.chop(1);
+        const Servidor s = interpreta(p);
+        // A lone word of a sentence ("Passe", "ou") is no address; a name needs a dot.
+        if (s.tipo == Tipo::IPv4 || s.tipo == Tipo::IPv6 || (s.tipo == Tipo::Nome && p.contains(QLatin1Char('.'))))
+            return p;
+    }
+    return texto;
+}
+
 } // namespace enderecos

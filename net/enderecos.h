@@ -34,4 +34,27 @@ QList<QHostAddress> ipv6Globais();
 // Private IPv4 addresses of this machine (what the router forwards to).
 QList<QHostAddress> ipv4Locais();
 
+enum class Alcance
+{
+    Nenhum,
+    Internet,    // the router's public IPv4, mapped to this machine
+    IPv6,        // a global IPv6 address of this machine
+    RedeLocal,   // reaches only someone on the same network
+};
+
+struct ParaAmigo
+{
+    Alcance alcance = Alcance::Nenhum;
+    QHostAddress ip;
+};
+
+// The one address a friend should dial: the mapped public IPv4, else a global
+// IPv6 address, else the LAN address.
+ParaAmigo paraAmigo(const QHostAddress &externo, const QList<QHostAddress> &ipv6, const QList<QHostAddress> &locais);
+
+// What a paste into the server box inserts: a text of several words or lines
+// (a chat sentence, a list of addresses) gives its first address; any other
+// text goes in as it is.
+QString colado(const QString &texto);
+
 } // namespace enderecos

@@ -20,6 +20,9 @@ Resposta resposta(Situacao s, const char *externo = "", const char *motivo = "")
     return r;
 }
 
+const QString RedeLocal = QStringLiteral("Na rede local, passe ao amigo o endereço 192.168.0.10: só quem estiver na "
+                                         "mesma rede que este computador consegue usá-lo.");
+
 // No router is ever asked here: the answers are handed in.
 struct Fixture
 {
@@ -57,16 +60,16 @@ private slots:
                                  << "Passe ao amigo: 11.0.0.1" << "11.0.0.1";
         QTest::newRow("mapeada, com IPv6") << resposta(Situacao::Mapeada, "11.0.0.1") << true
                                            << "O roteador abriu a porta 8000 (UPnP). Passe ao seu amigo o endereço 11.0.0.1."
-                                           << "Passe ao amigo: 11.0.0.1" << "11.0.0.1\n2001:db8::5";
+                                           << "Passe ao amigo: 11.0.0.1" << "11.0.0.1";
         QTest::newRow("mapeada sem endereço") << resposta(Situacao::Mapeada) << false
                                               << "O roteador abriu a porta 8000 (UPnP), mas não disse o seu endereço na "
                                                  "internet: veja-o na página de configuração do roteador."
-                                              << "Porta 8000 aberta no roteador" << "";
+                                              << "Porta 8000 aberta no roteador" << "192.168.0.10";
         QTest::newRow("provedor com NAT") << resposta(Situacao::Recusada, "100.64.3.4", "x") << false
                                           << "O endereço do roteador na internet (100.64.3.4) é um endereço interno do "
                                              "provedor: o provedor bloqueia as conexões que chegam de fora, e abrir a "
                                              "porta não adianta."
-                                          << "O provedor bloqueia conexões de fora" << "";
+                                          << "O provedor bloqueia conexões de fora" << "192.168.0.10";
         QTest::newRow("roteador atrás de outro, mapeada") << resposta(Situacao::Mapeada, "192.168.100.2") << true
                                                           << "Se o seu amigo também tiver IPv6, joguem pelo IPv6."
                                                           << "Provedor bloqueia o IPv4; passe ao amigo: 2001:db8::5"
@@ -74,18 +77,23 @@ private slots:
         QTest::newRow("recusada") << resposta(Situacao::Recusada, "11.0.0.1", "a porta já está redirecionada para outro aparelho")
                                   << false
                                   << "O roteador recusou abrir a porta 8000 (a porta já está redirecionada para outro aparelho)."
-                                  << "O roteador recusou abrir a porta 8000" << "";
+                                  << "O roteador recusou abrir a porta 8000" << "192.168.0.10";
         QTest::newRow("recusada, mão") << resposta(Situacao::Recusada, "11.0.0.1", "m") << false << aMao
-                                       << "O roteador recusou abrir a porta 8000" << "";
+                                       << "O roteador recusou abrir a porta 8000" << "192.168.0.10";
         QTest::newRow("resposta inválida") << resposta(Situacao::RespostaInvalida, "", "a descrição não serve") << true
                                            << "A resposta do roteador não pôde ser usada: a descrição não serve. Pelo "
                                               "IPv6 o jogo funciona mesmo assim."
                                            << "Sem porta no roteador; passe ao amigo: 2001:db8::5" << "2001:db8::5";
         QTest::newRow("sem roteador") << resposta(Situacao::SemRoteador) << false
                                       << "Nenhum roteador respondeu ao pedido para abrir a porta 8000."
-                                      << "Nenhum roteador respondeu; abra a porta 8000 à mão" << "";
+                                      << "Nenhum roteador respondeu; abra a porta 8000 à mão" << "192.168.0.10";
         QTest::newRow("sem roteador, mão") << resposta(Situacao::SemRoteador) << false << aMao
-                                           << "Nenhum roteador respondeu; abra a porta 8000 à mão" << "";
+                                           << "Nenhum roteador respondeu; abra a porta 8000 à mão" << "192.168.0.10";
+        QTest::newRow("sem roteador, rede local") << resposta(Situacao::SemRoteador) << false << RedeLocal
+                                                  << "Nenhum roteador respondeu; abra a porta 8000 à mão" << "192.168.0.10";
+        QTest::newRow("provedor com NAT, rede local") << resposta(Situacao::Recusada, "100.64.3.4", "x") << false
+                                                      << RedeLocal << "O provedor bloqueia conexões de fora"
+                                                      << "192.168.0.10";
     }
     void respostas()
     {
@@ -104,6 +112,33 @@ private slots:
         QVERIFY2(f.ditas.contains(fala), qPrintable(f.ditas.join(QLatin1Char('\n'))));
         QCOMPARE(f.a.status(), status);
         QCOMPARE(f.a.copiavel(), copiavel);
+        // The LAN address, when given, comes with what it cannot do.
+        QCOMPARE(f.ditas.contains(RedeLocal), copiavel == QLatin1String("192.168.0.10"));
+    }
+
+    // Only this machine's LAN address and no router asked: it is given at
+    // once, with its limit.
+    void soRedeLocal()
+    {
+        Fixture f;
+        QSignalSpy mudou(&f.a, &Anuncio::mudou);
+        f.a.comeca(8000, false, {}, {QHostAddress(QStringLiteral("192.168.0.10"))});
+        QCOMPARE(f.ditas, QStringList{RedeLocal});
+        QCOMPARE(f.a.copiavel(), QStringLiteral("192.168.0.10"));
+        QCOMPARE(f.a.status(), QStringLiteral("Só na rede local, passe ao amigo: 192.168.0.10"));
+        QCOMPARE(mudou.size(), 1);
+    }
+
+    // While the router is asked, the LAN address is not offered: a public one
+    // may come.
+    void redeLocalDepoisDoRoteador()
+    {
+        Fixture f;
+        f.a.comeca(8000, true, {}, {QHostAddress(QStringLiteral("192.168.0.10"))});
+        QVERIFY(f.a.copiavel().isEmpty());
+        f.a.recebe(resposta(Situacao::Mapeada, "11.0.0.1"));
+        QCOMPARE(f.a.copiavel(), QStringLiteral("11.0.0.1"));
+        QVERIFY(!f.ditas.contains(RedeLocal));
     }
 
     void ipv6SemRoteador()
@@ -114,7 +149,7 @@ private slots:
         QCOMPARE(f.roteadores, 0);
         QCOMPARE(f.ditas, QStringList{QStringLiteral("Pelo IPv6, passe ao seu amigo o endereço 2001:db8::5 ou "
                                                      "2001:db8::6 (ele também precisa ter IPv6).")});
-        QCOMPARE(f.a.copiavel(), QStringLiteral("2001:db8::5\n2001:db8::6"));
+        QCOMPARE(f.a.copiavel(), QStringLiteral("2001:db8::5"));
         QCOMPARE(mudou.size(), 1);
     }
 

@@ -85,6 +85,84 @@ private slots:
         QCOMPARE(enderecos::ehInterno(QHostAddress(ip)), interno);
     }
 
+    // The one address a friend should dial, best first.
+    void paraAmigo_data()
+    {
+        QTest::addColumn<QString>("externo");
+        QTest::addColumn<QStringList>("ipv6");
+        QTest::addColumn<QStringList>("locais");
+        QTest::addColumn<int>("alcance");
+        QTest::addColumn<QString>("ip");
+        const QStringList v6{QStringLiteral("2001:db8:a::2"), QStringLiteral("2001:db8:a::3")};
+        const QStringList lan{QStringLiteral("192.168.0.10"), QStringLiteral("10.0.0.5")};
+        using enderecos::Alcance;
+        QTest::newRow("público mapeado") << "198.20.77.1" << QStringList() << lan << int(Alcance::Internet) << "198.20.77.1";
+        QTest::newRow("público antes do IPv6") << "198.20.77.1" << v6 << lan << int(Alcance::Internet) << "198.20.77.1";
+        QTest::newRow("sem público: o primeiro IPv6") << "" << v6 << lan << int(Alcance::IPv6) << "2001:db8:a::2";
+        QTest::newRow("interno do provedor: IPv6") << "100.64.3.4" << v6 << lan << int(Alcance::IPv6) << "2001:db8:a::2";
+        QTest::newRow("IPv6 de enlace e local não servem")
+            << "" << QStringList{QStringLiteral("fe80::1"), QStringLiteral("fd00::7"), QStringLiteral("2001:db8:a::3")}
+            << lan << int(Alcance::IPv6) << "2001:db8:a::3";
+        QTest::newRow("só a rede local") << "" << QStringList() << lan << int(Alcance::RedeLocal) << "192.168.0.10";
+        QTest::newRow("interno do provedor, só a rede local")
+            << "100.64.3.4" << QStringList{QStringLiteral("fd00::7")} << lan << int(Alcance::RedeLocal) << "192.168.0.10";
+        QTest::newRow("nada") << "" << QStringList() << QStringList() << int(Alcance::Nenhum) << "";
+        QTest::newRow("só o próprio computador")
+            << "" << QStringList() << QStringList{QStringLiteral("127.0.0.1")} << int(Alcance::Nenhum) << "";
+    }
+    void paraAmigo()
+    {
+        QFETCH(QString, externo);
+        QFETCH(QStringList, ipv6);
+        QFETCH(QStringList, locais);
+        QFETCH(int, alcance);
+        QFETCH(QString, ip);
+        const auto ips = [](const QStringList &l) {
+            QList<QHostAddress> r;
+            for (const QString &t : l)
+                r << QHostAddress(t);
+            return r;
+        };
+        const enderecos::ParaAmigo p = enderecos::paraAmigo(QHostAddress(externo), ips(ipv6), ips(locais));
+        QCOMPARE(int(p.alcance), alcance);
+        QCOMPARE(p.ip.isNull() ? QString() : p.ip.toString(), ip);
+    }
+
+    // A paste of several words or lines keeps its first address; one word,
+    // or words with no address among them, go in as they are.
+    void colado_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("fica");
+        const auto l = [](const char *nome, const char *texto, const char *fica) {
+            QTest::newRow(nome) << QString::fromUtf8(texto) << QString::fromUtf8(fica);
+        };
+        l("duas linhas", "198.20.77.1\n2001:db8:a::2", "198.20.77.1");
+        l("IPv6 primeiro", "2001:db8:a::2\n198.20.77.1", "2001:db8:a::2");
+        l("linhas do Windows", "198.20.77.1\r\n2001:db8:a::2\r\n", "198.20.77.1");
+        l("tabulação", "10.0.0.1\t10.0.0.2", "10.0.0.1");
+        l("frase do chat", "O roteador abriu a porta 8000 (UPnP). Passe ao seu amigo o endereço 198.20.77.1.",
+          "198.20.77.1");
+        l("frase do IPv6", "Pelo IPv6, passe ao seu amigo o endereço 2001:db8::5 ou 2001:db8::6 (ele também precisa "
+                           "ter IPv6).", "2001:db8::5");
+        l("barra de estado", "Passe ao amigo: 198.20.77.1", "198.20.77.1");
+        l("IPv6 entre colchetes e vírgula", "endereço: [2001:db8::5], porta 8000", "[2001:db8::5]");
+        l("entre parênteses", "o servidor (192.168.0.10) espera", "192.168.0.10");
+        l("nome com ponto na frase", "entre em meujogo.duckdns.org agora", "meujogo.duckdns.org");
+        l("IPv6 terminado em dois-pontos", "rede 2001:db8:: inteira", "2001:db8::");
+        l("uma palavra com brancos fica", "  198.20.77.1\n", "  198.20.77.1\n");
+        l("um nome sem ponto fica", "localhost", "localhost");
+        l("palavras sem endereço ficam", "bom dia amigo", "bom dia amigo");
+        l("números que não são endereço", "porta 8000 e 300.1.1.1", "porta 8000 e 300.1.1.1");
+        l("vazio", "", "");
+    }
+    void colado()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, fica);
+        QCOMPARE(enderecos::colado(texto), fica);
+    }
+
     void ipv6DaMaquinaSaoGlobais()
     {
         for (const QHostAddress &ip : enderecos::ipv6Globais()) {

@@ -312,7 +312,7 @@ private slots:
         QVERIFY(mapeada());
         QVERIFY(s->CopiarEndereco1->isEnabled());
         s->CopiarEndereco1->trigger();
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("11.0.0.1\n2a00:77::2"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("11.0.0.1"));
 
         sobeRobo('i', Externo);
         jogaUmaMao();

@@ -34,7 +34,7 @@ for f in /usr/share/man/man6/truco.6.gz /usr/share/man/man6/truco-robo.6.gz \
          /usr/share/applications/io.github.trucobr.Truco.desktop \
          /usr/share/metainfo/io.github.trucobr.Truco.metainfo.xml \
          /usr/share/icons/hicolor/64x64/apps/truco.png /usr/share/icons/hicolor/scalable/apps/truco.svg \
-         /usr/share/sounds/sf2/TimGM6mb.sf2; do
+         /usr/share/sounds/sf2/TimGM6mb.sf2 /usr/share/qt6/translations/qtbase_pt_BR.qm; do
   [ -f "$f" ] || falha "$f"
 done
 ldconfig -p | grep -q 'libfluidsynth\.so\.3 ' || falha "libfluidsynth.so.3, que o jogo carrega ao tocar música"
