@@ -391,23 +391,21 @@ private slots:
         criaServidor();
         using namespace std::chrono_literals;
         static constexpr auto lease = 600s;
-        auto &marcadas = FRenovacoes;
-        EspiaPrincipal{*s}.anuncio()->setFabricaRoteador([this] {
-            return std::make_unique<roteador::Roteador>(nullptr, int(lease.count()),
-                                                        [this](std::chrono::seconds depois, std::function<void()> renova) {
-                QMetaObject::invokeMethod(this, [this, depois, renova] { FRenovacoes.append({depois, renova}); });
-            });
-        });
+        const roteador::Roteador::Relogio relogio = [this](std::chrono::seconds depois, std::function<void()> renova) {
+            QMetaObject::invokeMethod(this, [this, depois, renova] { FRenovacoes.append({depois, renova}); });
+        };
+        EspiaPrincipal{*s}.anuncio()->setFabricaRoteador(
+            [relogio] { return std::make_unique<roteador::Roteador>(nullptr, int(lease.count()), relogio); });
         escuta();
         QVERIFY(disse(QStringLiteral("O roteador abriu a porta 8000")));
-        QVERIFY(QTest::qWaitFor([&] { return !marcadas.isEmpty(); }, 5000));
-        QCOMPARE(marcadas.first().first, lease / 2);
+        QVERIFY(QTest::qWaitFor([&] { return !FRenovacoes.isEmpty(); }, 5000));
+        QCOMPARE(FRenovacoes.first().first, lease / 2);
         const qsizetype antes = registroDoRoteador().size();
-        marcadas.first().second();
+        FRenovacoes.first().second();
         // The router answered the renewal as a mapping: the next is due as far on.
-        QVERIFY2(QTest::qWaitFor([&] { return marcadas.size() == 2; }, 10000), registroDoRoteador().constData());
+        QVERIFY2(QTest::qWaitFor([&] { return FRenovacoes.size() == 2; }, 10000), registroDoRoteador().constData());
         QVERIFY2(registroDoRoteador().mid(antes).contains(pedido), registroDoRoteador().constData());
-        QCOMPARE(marcadas.last().first, lease / 2);
+        QCOMPARE(FRenovacoes.last().first, lease / 2);
         QVERIFY(mapeada());
         s->btnDesconectar->click();
         QVERIFY(QTest::qWaitFor([&] { return !mapeada(); }, 5000));
@@ -439,7 +437,8 @@ private slots:
         QProcess copia;
         copia.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         copia.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), ns('h'),
-                                           QCoreApplication::applicationFilePath(), QStringLiteral("--fecha-durante-pedido")});
+                                           QCoreApplication::applicationFilePath(),
+                                           QStringLiteral("--fecha-durante-pedido")});
         const auto acaba = qScopeGuard([&] {
             if (copia.state() != QProcess::NotRunning)
                 copia.kill(), copia.waitForFinished();
