@@ -1,14 +1,18 @@
 #include "net/roteador.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
+#include <QUdpSocket>
 
 #include "net/bibliotecas.h"
 #include "net/espera.h"
 
 #include <QtEndian>
+
+#include <atomic>
 
 namespace roteador {
 
@@ -43,6 +47,15 @@ QString motivoUpnp(int codigo)
     }
     }
 }
+
+// miniupnpc prints every send of its search that fails on stderr; without a
+// route to the search's group there is no router to find anyway.
+bool haRotaParaABusca()
+{
+    QUdpSocket s;
+    s.connectToHost(QHostAddress(QStringLiteral("239.255.255.250")), 1900);
+    return s.state() == QAbstractSocket::ConnectedState;
+}
 } // namespace
 
 // Runs on the router thread: each call may wait for the router.
@@ -50,13 +63,17 @@ class Trabalho : public QObject
 {
     Q_OBJECT
 public:
-    explicit Trabalho(int lease) : FLease(lease)
+    Trabalho(int lease, Roteador::Relogio relogio) : FLease(lease), FRelogio(std::move(relogio))
     {
         FRenova = new QTimer(this);
         FRenova->setSingleShot(true);
         connect(FRenova, &QTimer::timeout, this, [this] { pede(true); });
     }
     ~Trabalho() override { limpaUpnp(); }
+
+    // Set from the owner's thread when it goes: what is still to be asked
+    // is not, so the removal comes sooner.
+    std::atomic<bool> FFim = false;
 
     void abre(quint16 porta)
     {
@@ -68,6 +85,7 @@ public:
     void remove()
     {
         FRenova->stop();
+        ++FVez;
         if (FMapeada == Protocolo::NatPmp)
             natPmp(0);
         else if (FMapeada == Protocolo::Upnp)
@@ -87,13 +105,15 @@ private:
     // A renewal asks the protocol that mapped; a first request tries both.
     void pede(bool renovacao)
     {
+        if (FFim)
+            return;
         Resposta r;
         if (!renovacao || FMapeada == Protocolo::NatPmp) {
             r = natPmp(FLease);
             if (r.situacao == Situacao::Mapeada)
                 FMapeada = Protocolo::NatPmp;
         }
-        if (r.situacao != Situacao::Mapeada && (!renovacao || FMapeada == Protocolo::Upnp)) {
+        if (r.situacao != Situacao::Mapeada && !FFim && (!renovacao || FMapeada == Protocolo::Upnp)) {
             const Resposta u = upnp(renovacao);
             // NAT-PMP's refusal says more than a UPnP search that found nothing.
             if (u.situacao != Situacao::SemRoteador || r.situacao == Situacao::SemRoteador)
@@ -104,8 +124,23 @@ private:
         if (r.situacao != Situacao::Mapeada)
             FMapeada = Protocolo::Nenhum;
         else if (r.lease > 0)
-            FRenova->start(std::chrono::seconds(std::max(r.lease / 2, 1)));
+            marcaRenovacao(std::chrono::seconds(std::max(r.lease / 2, 1)));
         emit respondeu(r);
+    }
+
+    void marcaRenovacao(std::chrono::seconds depois)
+    {
+        if (!FRelogio) {
+            FRenova->start(depois);
+            return;
+        }
+        // A renewal asked for before a removal or a newer one does nothing.
+        FRelogio(depois, [this, vez = ++FVez] {
+            QMetaObject::invokeMethod(this, [this, vez] {
+                if (vez == FVez)
+                    pede(true);
+            });
+        });
     }
 
     // One request and its answer, within EsperaMs. False when none came.
@@ -188,6 +223,8 @@ private:
             return r;
         if (!renovacao) {
             limpaUpnp();
+            if (!haRotaParaABusca())
+                return r;
             int erro = 0;
             // Gateways answer within the one second the search allows them
             // (MX 1); every IGD answers a search for version 1.
@@ -242,6 +279,8 @@ private:
     }
 
     int FLease;
+    Roteador::Relogio FRelogio;
+    int FVez = 0;
     quint16 FPorta = 0;
     QTimer *FRenova;
     Protocolo FMapeada = Protocolo::Nenhum;
@@ -260,17 +299,20 @@ QList<QThread *> &terminando()
     return lista;
 }
 
+// One wait for all of them: a request under way, then its removal.
 void aguardaTerminando()
 {
+    const QDeadlineTimer ate(3 * Roteador::EsperaMs);
     for (QThread *t : std::exchange(terminando(), {})) {
-        t->wait(3 * Roteador::EsperaMs);
+        t->wait(ate);
         if (t->isFinished())
             delete t;
     }
 }
 } // namespace
 
-Roteador::Roteador(QObject *parent, int lease) : QObject(parent), FThread(new QThread), FTrabalho(new Trabalho(lease))
+Roteador::Roteador(QObject *parent, int lease, Relogio relogio)
+    : QObject(parent), FThread(new QThread), FTrabalho(new Trabalho(lease, std::move(relogio)))
 {
     qRegisterMetaType<Resposta>();
     static const bool registrado = [] {
@@ -286,14 +328,18 @@ Roteador::Roteador(QObject *parent, int lease) : QObject(parent), FThread(new QT
 
 Roteador::~Roteador()
 {
-    // The removal is queued before the end of the thread's loop.
-    fecha();
-    FThread->quit();
+    FTrabalho->FFim = true;
     QThread *t = FThread;
     terminando().append(t);
     QObject::connect(t, &QThread::finished, t, [t] {
         if (terminando().removeOne(t))
             t->deleteLater();
+    });
+    // One queued step: a quit() of its own would end the loop before a
+    // removal queued behind a busy request ever ran.
+    QMetaObject::invokeMethod(FTrabalho, [w = FTrabalho] {
+        w->remove();
+        QThread::currentThread()->quit();
     });
 }
 

@@ -6,6 +6,8 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <chrono>
+#include <functional>
 
 class QThread;
 
@@ -39,9 +41,15 @@ public:
     static constexpr int LeasePadrao = 3600;
     static constexpr int EsperaMs = 2000;
 
-    explicit Roteador(QObject *parent = nullptr, int lease = LeasePadrao);
-    // Removes a mapping that is still open, in the background; the end of
-    // the program waits for that briefly.
+    // Told when a renewal is due and what runs it, from the router thread;
+    // `renova` may be called on any thread while the Roteador lives. Without
+    // one, a timer on the router thread renews.
+    using Relogio = std::function<void(std::chrono::seconds depois, std::function<void()> renova)>;
+
+    explicit Roteador(QObject *parent = nullptr, int lease = LeasePadrao, Relogio relogio = {});
+    // Removes a mapping that is still open, in the background, after the
+    // request under way if there is one; the end of the program waits for
+    // that briefly.
     ~Roteador() override;
 
     // Asks for the port; renews before the lease ends until fecha().

@@ -12,6 +12,7 @@
 #include "game/frmcorta.h"
 #include "game/frmtruco.h"
 #include "net/anuncio.h"
+#include "net/roteador.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,10 +28,15 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QUdpSocket>
 
+#include <cstring>
 #include <fcntl.h>
+#include <net/if.h>
 #include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -105,6 +111,23 @@ int roteadorFalso(int argc, char **argv)
     std::fflush(stdout);
     return app.exec();
 }
+
+// A copy that asks the router for port 8000 and ends, as the program does,
+// when a line comes on stdin.
+int fechaDuranteOPedido(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    {
+        roteador::Roteador r;
+        r.abre(8000);
+        std::fputs("pedindo\n", stdout);
+        std::fflush(stdout);
+        char linha[16];
+        if (!std::fgets(linha, sizeof linha, stdin))
+            return 1;
+    }
+    return 0;
+}
 } // namespace
 
 class TstInternet : public QObject
@@ -120,6 +143,8 @@ class TstInternet : public QObject
     std::unique_ptr<Programa> FProg;
     std::unique_ptr<FechaCaixas> FCaixas;
     TfrmPrincipal *s = nullptr;
+    // The renewals the router client asked the test's clock for.
+    QList<std::pair<std::chrono::seconds, std::function<void()>>> FRenovacoes;
 
     QString ns(char qual) const { return FPrefixo + QLatin1Char(qual); }
 
@@ -190,6 +215,13 @@ class TstInternet : public QObject
                      QStringLiteral("nft"), QStringLiteral("list"), QStringLiteral("ruleset")});
     }
     bool mapeada() const { return regrasDoRoteador().contains(QByteArray("dnat ip to ") + Casa.toLatin1() + ":8000"); }
+    // The router's own list, as upnpc shows it.
+    QByteArray listaDoRoteador() const
+    {
+        return roda({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), ns('h'),
+                     QStringLiteral("upnpc"), QStringLiteral("-l")});
+    }
+    QByteArray registroDoRoteador() const { return FDaemon ? FDaemon->peek(1 << 22) : QByteArray(); }
 
     void criaServidor()
     {
@@ -273,7 +305,11 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral("/run/netns/") + ns('h')));
     }
 
-    void init() { FCaixas = std::make_unique<FechaCaixas>(); }
+    void init()
+    {
+        FCaixas = std::make_unique<FechaCaixas>();
+        FRenovacoes.clear();
+    }
 
     void cleanup()
     {
@@ -337,25 +373,136 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !mapeada(); }, 5000));
     }
 
-    // A lease of 3 s lives on past its end: it is renewed halfway.
+    // The lease is renewed halfway, by the protocol that mapped, and the
+    // router takes the renewal. The test holds the renewals' clock, so a busy
+    // machine is no race against the router's.
     void renovaAntesDoFim_data()
     {
         QTest::addColumn<bool>("upnp");
-        QTest::newRow("UPnP") << true;
-        QTest::newRow("NAT-PMP") << false;
+        QTest::addColumn<QByteArray>("pedido");
+        QTest::newRow("UPnP") << true << QByteArray("AddPortMapping");
+        QTest::newRow("NAT-PMP") << false << QByteArray("NAT-PMP port mapping request");
     }
     void renovaAntesDoFim()
     {
         QFETCH(bool, upnp);
+        QFETCH(QByteArray, pedido);
         QVERIFY(sobeMiniupnpd(upnp, !upnp, QStringLiteral("allow 1024-65535 192.168.77.0/24 1024-65535")));
         criaServidor();
-        EspiaPrincipal{*s}.anuncio()->setFabricaRoteador([] { return std::make_unique<roteador::Roteador>(nullptr, 3); });
+        using namespace std::chrono_literals;
+        static constexpr auto lease = 600s;
+        const roteador::Roteador::Relogio relogio = [this](std::chrono::seconds depois, std::function<void()> renova) {
+            QMetaObject::invokeMethod(this, [this, depois, renova] { FRenovacoes.append({depois, renova}); });
+        };
+        EspiaPrincipal{*s}.anuncio()->setFabricaRoteador(
+            [relogio] { return std::make_unique<roteador::Roteador>(nullptr, int(lease.count()), relogio); });
         escuta();
         QVERIFY(disse(QStringLiteral("O roteador abriu a porta 8000")));
-        QTest::qWait(7000);
+        QVERIFY(QTest::qWaitFor([&] { return !FRenovacoes.isEmpty(); }, 5000));
+        QCOMPARE(FRenovacoes.first().first, lease / 2);
+        const qsizetype antes = registroDoRoteador().size();
+        FRenovacoes.first().second();
+        // The router answered the renewal as a mapping: the next is due as far on.
+        QVERIFY2(QTest::qWaitFor([&] { return FRenovacoes.size() == 2; }, 10000), registroDoRoteador().constData());
+        QVERIFY2(registroDoRoteador().mid(antes).contains(pedido), registroDoRoteador().constData());
+        QCOMPARE(FRenovacoes.last().first, lease / 2);
         QVERIFY(mapeada());
         s->btnDesconectar->click();
         QVERIFY(QTest::qWaitFor([&] { return !mapeada(); }, 5000));
+    }
+
+    // Listening stops while the router is still being asked (the UPnP
+    // search is under way): the mapping its answer makes is removed too.
+    void paraDuranteOPedido()
+    {
+        QVERIFY(sobeMiniupnpd(true, false, QStringLiteral("allow 1024-65535 192.168.77.0/24 1024-65535")));
+        criaServidor();
+        escuta();
+        QVERIFY2(QTest::qWaitFor([&] { return registroDoRoteador().contains("M-SEARCH"); }, 5000),
+                 registroDoRoteador().constData());
+        QVERIFY(!registroDoRoteador().contains("AddPortMapping"));
+        s->btnDesconectar->click();
+        QVERIFY2(QTest::qWaitFor([&] { return registroDoRoteador().contains("DeletePortMapping"); }, 15000),
+                 registroDoRoteador().constData());
+        QVERIFY(registroDoRoteador().contains("AddPortMapping"));
+        QVERIFY(!mapeada());
+        QVERIFY(!listaDoRoteador().contains("192.168.77.2:8000"));
+    }
+
+    // The program closes while the router is still being asked: the end of
+    // the program waits for the answer and removes what it mapped.
+    void fechaDuranteOPedido()
+    {
+        QVERIFY(sobeMiniupnpd(true, false, QStringLiteral("allow 1024-65535 192.168.77.0/24 1024-65535")));
+        QProcess copia;
+        copia.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        copia.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), ns('h'),
+                                           QCoreApplication::applicationFilePath(),
+                                           QStringLiteral("--fecha-durante-pedido")});
+        const auto acaba = qScopeGuard([&] {
+            if (copia.state() != QProcess::NotRunning)
+                copia.kill(), copia.waitForFinished();
+        });
+        QVERIFY(copia.waitForStarted(3000));
+        QVERIFY(QTest::qWaitFor([&] { return copia.peek(64).contains("pedindo"); }, 5000));
+        QVERIFY2(QTest::qWaitFor([&] { return registroDoRoteador().contains("M-SEARCH"); }, 5000),
+                 registroDoRoteador().constData());
+        QVERIFY(!registroDoRoteador().contains("AddPortMapping"));
+        copia.write("fim\n");
+        QVERIFY(copia.waitForFinished(20000));
+        QCOMPARE(copia.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copia.exitCode(), 0);
+        // The router's log reaches this process a little later.
+        QVERIFY2(QTest::qWaitFor([&] { return registroDoRoteador().contains("DeletePortMapping"); }, 5000),
+                 registroDoRoteador().constData());
+        QVERIFY(registroDoRoteador().contains("AddPortMapping"));
+        QVERIFY(!mapeada());
+        QVERIFY(!listaDoRoteador().contains("192.168.77.2:8000"));
+    }
+
+    // A machine with no route anywhere: no router is found, and nothing is
+    // printed on stderr.
+    void semRotaNadaNoStderr()
+    {
+        const int casa = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+        QVERIFY(casa >= 0);
+        const auto volta = qScopeGuard([&] {
+            entra(casa);
+            close(casa);
+        });
+        QVERIFY(unshare(CLONE_NEWNET) == 0);
+        {
+            // Only lo, and up.
+            const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            ifreq r{};
+            std::strcpy(r.ifr_name, "lo");
+            QVERIFY(fd >= 0 && ioctl(fd, SIOCGIFFLAGS, &r) == 0);
+            r.ifr_flags |= IFF_UP;
+            QVERIFY(ioctl(fd, SIOCSIFFLAGS, &r) == 0);
+            close(fd);
+        }
+        QTemporaryFile saida;
+        QVERIFY(saida.open());
+        std::fflush(stderr);
+        const int stderrOriginal = dup(STDERR_FILENO);
+        QVERIFY(stderrOriginal >= 0);
+        dup2(saida.handle(), STDERR_FILENO);
+        auto devolve = qScopeGuard([&] {
+            std::fflush(stderr);
+            dup2(stderrOriginal, STDERR_FILENO);
+            close(stderrOriginal);
+        });
+        criaServidor();
+        escuta();
+        QVERIFY(disse(QStringLiteral("Nenhum roteador respondeu ao pedido para abrir a porta 8000."), 10000));
+        s->btnDesconectar->click();
+        devolve.dismiss();
+        std::fflush(stderr);
+        dup2(stderrOriginal, STDERR_FILENO);
+        close(stderrOriginal);
+        saida.seek(0);
+        const QByteArray escrito = saida.readAll();
+        QVERIFY2(escrito.isEmpty(), escrito.constData());
     }
 
     // No router answers: said within 5 s, and the LAN is still served.
@@ -492,6 +639,8 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--roteador-falso") == 0)
         return roteadorFalso(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--fecha-durante-pedido") == 0)
+        return fechaDuranteOPedido(argc, argv);
     QApplication app(argc, argv);
     TstInternet t;
     QTEST_SET_MAIN_SOURCE_PATH
