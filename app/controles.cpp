@@ -49,6 +49,14 @@ QRect desenhaChanfro(QPainter &p, const QRect &r, Chanfro tipo)
 }
 } // namespace
 
+void renomeia(QWidget *w, const QString &nome)
+{
+    // Qt 6.4 raises NameChanged even for the same name, and a deal clears
+    // and sets the same controls several times: a reader would get a flood.
+    if (w->accessibleName() != nome)
+        w->setAccessibleName(nome);
+}
+
 TImage::TImage(QWidget *pai, const QString &nome, const QRect &geometria, const QString &descricao)
     : QWidget(pai), FDescricao(descricao)
 {
@@ -60,7 +68,7 @@ TImage::TImage(QWidget *pai, const QString &nome, const QRect &geometria, const 
 
 void TImage::setDetalhe(const QString &detalhe)
 {
-    setAccessibleName(detalhe.isEmpty() ? FDescricao : FDescricao + QStringLiteral(": ") + detalhe);
+    renomeia(this, detalhe.isEmpty() ? FDescricao : FDescricao + QStringLiteral(": ") + detalhe);
 }
 
 void TImage::click()
@@ -379,7 +387,7 @@ void pintaLabel(QLabel *label, const QColor &texto, const QColor &fundo)
 void marcaLabel(QLabel *label, bool marcado)
 {
     pintaLabel(label, marcado ? QColor(0, 0, 255) : QColor(0, 0, 0));
-    label->setAccessibleName(marcado ? label->text() + QStringLiteral(", marcado") : label->text());
+    renomeia(label, marcado ? label->text() + QStringLiteral(", marcado") : label->text());
 }
 
 TUpDown::TUpDown(QWidget *pai, const QString &nome, const QRect &geometria, int minimo, int maximo,
