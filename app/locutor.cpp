@@ -64,7 +64,7 @@ void TLocutor::estadoMudou(int painel, const QString &texto)
 {
     if (painel == 0) {
         // The server goes back to listening only when its peer has gone.
-        if (texto == QLatin1String("Aguardando Conexão...") && FConexao == QLatin1String("Conectado... Ok!"))
+        if (texto == QStringLiteral("Aguardando Conexão...") && FConexao == QLatin1String("Conectado... Ok!"))
             avisa(falas::saiu(FOponente()));
         FConexao = texto;
         avisa(falas::conexao(texto));

@@ -79,11 +79,12 @@ void TfrmPrincipal::recebeAposta(Nivel n)
     lePlacarDaMesa();
     if (!frmTruco || frmTruco->isVisible() || FPartida.podeApostar(seguinte(Local), n) != Recusa::Aceita)
         return;
-    FPartida.recebeAposta(n);
-    frmTruco->FProximaAposta = regras::nomeNivel(regras::proximoNivel(n));
     // The answer to this player's "Mais" reopens the dialog that still has the
     // focus: readers hear no new window, so the raise is said aloud.
-    if (FPartida.aguardaResposta() && frmTruco->FMais && n >= Nivel::Nove)
+    const bool reaberto = FPartida.aguardaResposta() && frmTruco->FMais && n >= Nivel::Nove;
+    FPartida.recebeAposta(n);
+    frmTruco->FProximaAposta = regras::nomeNivel(regras::proximoNivel(n));
+    if (reaberto)
         Locutor->avisa(falas::pedido(FApelidoOponente, n));
     frmTruco->setAccessibleName(falas::pedido(FApelidoOponente, n));
     const quint64 mao = FPartida.geracaoMao();
