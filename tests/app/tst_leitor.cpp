@@ -153,18 +153,18 @@ private slots:
     void semEventosRepetidos()
     {
         QHash<QObject *, QString> nomes;
-        QHash<QObject *, int> estados;
-        auto confere = [&](const char *momento) {
+        // The first name raised again, if any.
+        auto repetido = [&](const char *momento) {
+            QString r;
             for (const Evento &e : eventos) {
-                if (!e.objeto)
+                if (!e.objeto || e.tipo != QAccessible::NameChanged)
                     continue;
-                if (e.tipo == QAccessible::NameChanged) {
-                    QVERIFY2(!nomes.contains(e.objeto) || nomes[e.objeto] != e.nome,
-                             qPrintable(QStringLiteral("%1: %2 \"%3\" outra vez").arg(momento, e.objeto->objectName(), e.nome)));
-                    nomes[e.objeto] = e.nome;
-                }
+                if (r.isEmpty() && nomes.value(e.objeto) == e.nome && nomes.contains(e.objeto))
+                    r = QStringLiteral("%1: %2 \"%3\" outra vez").arg(QLatin1String(momento), e.objeto->objectName(), e.nome);
+                nomes[e.objeto] = e.nome;
             }
             eventos.clear();
+            return r;
         };
         auto trava = [&](TfrmPrincipal *f, bool t) {
             eventos.clear();
@@ -177,16 +177,20 @@ private slots:
         eventos.clear();
         QVERIFY(p->novaMao(Mao));
         descarrega();
-        confere("mão dada");
+        QString r = repetido("mão dada");
+        QVERIFY2(r.isEmpty(), qPrintable(r));
         QVERIFY(p->vaza(1, 1, 1));
-        confere("1ª rodada");
+        r = repetido("1ª rodada");
+        QVERIFY2(r.isEmpty(), qPrintable(r));
         QVERIFY(p->vaza(2, 2, 2));
         QVERIFY(p->fim());
         descarrega();
-        confere("fim da mão");
+        r = repetido("fim da mão");
+        QVERIFY2(r.isEmpty(), qPrintable(r));
         QVERIFY(p->novaMao(Mao));
         descarrega();
-        confere("mão seguinte");
+        r = repetido("mão seguinte");
+        QVERIFY2(r.isEmpty(), qPrintable(r));
         // A hand of eleven keeps the raise button off: unlocking does not flash it on.
         p->s->lblPontos1->setText(QStringLiteral("11"));
         QCOMPARE(trava(p->s, true), p->s->btnTruco->isEnabled() ? 1 : 0);
