@@ -620,10 +620,11 @@ void marcaDecoracao(QWidget *w)
 namespace {
 // An interface made before the mark (while the control was built, for a
 // reader already listening) is dropped, so that the next one sees the mark.
+// Dropped even while accessibility is off: the AT-SPI bridge switches it on,
+// off and on again as the bus answers, and a busy machine can mark between.
 void refazInterface(QWidget *w)
 {
-    if (QAccessible::isActive())
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(w)));
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(w)));
 }
 } // namespace
 
@@ -643,6 +644,9 @@ void marcaPlacar(QLabel *placar, bool proprio)
 void nomeiaDonoPlacar(QLabel *placar, const QString &apelido)
 {
     placar->setProperty(PropDono, apelido);
+    // A plain label's interface that outlived the mark gives way now.
+    if (placar->property(PropPlacar).isValid() && !dynamic_cast<AcessivelPlacar *>(QAccessible::queryAccessibleInterface(placar)))
+        refazInterface(placar);
     QAccessibleEvent e(placar, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&e);
 }

@@ -412,6 +412,20 @@ private slots:
             QVERIFY2(e.tipo != QAccessible::Focus || !daJanela(e.objeto, p->s), qPrintable(e.nome));
     }
 
+    // A score label whose plain interface was made while a reader listened,
+    // marked while the bridge had switched accessibility off for a moment,
+    // still says whose score it is.
+    void placarMarcadoComAcessibilidadeDesligada()
+    {
+        QPlatformAccessibility *plataforma = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QLabel placar(QStringLiteral("05"), p->s);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&placar)->text(QAccessible::Name), QStringLiteral("05"));
+        plataforma->setActive(false);
+        marcaPlacar(&placar, true);
+        plataforma->setActive(true);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&placar)->text(QAccessible::Name), QStringLiteral("Seus pontos: 05"));
+    }
+
     // The reader's view: each score says whose it is; no LED, line, separator or logo.
     void arvoreSemDecoracao()
     {
