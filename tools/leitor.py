@@ -262,7 +262,7 @@ class Sessao:
             self.foca(titulo)
             antes = len(self.falas())
             self.tecla(tecla)
-            fim = time.time() + 15
+            fim = time.time() + 30
             while time.time() < fim:
                 if len(self.falas()) > antes or not self._visivel(titulo):
                     self.foca()
@@ -334,11 +334,13 @@ def joga(s):
     # Arquivo > Jogar contra o Computador
     # F5 makes this copy the server, F2 listens; the robot joins as the client.
     s.tecla("F5", "F2")
-    if s.espera([r"Aguardando conexão\."], 30)[0] is None:
+    # A key Orca did not answer reaches the program only when the bus gives
+    # up waiting (25 s): the bounds here are above that.
+    if s.espera([r"Aguardando conexão\."], 60)[0] is None:
         raise Falha("o servidor não anunciou que aguarda a conexão")
     robo = os.path.join(os.path.dirname(s.programa), "truco-robo")
     s._lanca([robo, "--espera", "300", "127.0.0.1"])
-    if s.espera([r"Conectado\."], 30)[0] is None:
+    if s.espera([r"Conectado\."], 60)[0] is None:
         raise Falha("a conexão com o robô não foi anunciada")
     s.foca()
 
@@ -362,7 +364,7 @@ def joga(s):
             if i is None:
                 silencio += 20
                 # "n" reached the board before Novo Jogo was live again: once more.
-                if not comecou and silencio < 60:
+                if not comecou and silencio < 40:
                     s.foca()
                     s.tecla("n")
                     continue
