@@ -216,6 +216,10 @@ class Sessao:
                     p.kill()
                     p.wait()
         self.processos_restantes = []
+        # A child on its way out (the speech module after its server) gets a moment.
+        fim = time.time() + 3
+        while self._da_sessao() and time.time() < fim:
+            time.sleep(0.1)
         for pid, cmd in self._da_sessao():
             self.processos_restantes.append(cmd)
             self._termina(pid)
