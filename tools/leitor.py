@@ -64,11 +64,13 @@ class Sessao:
         self._espera(self._barramento_a11y, 30, "o barramento de acessibilidade não respondeu")
         # Orca's full debug level asks the program about every object it logs,
         # which on a busy machine is what makes it stop answering: the lines
-        # checked here are all of the info level.
+        # checked here are all of the info level. No braille display either:
+        # Orca would try to reach one at every event.
         orca_dados = os.path.join(self.env["XDG_DATA_HOME"], "orca")
         os.makedirs(orca_dados)
         with open(os.path.join(orca_dados, "orca-customizations.py"), "w") as f:
-            f.write("import orca.debug\norca.debug.debugLevel = orca.debug.LEVEL_INFO\n")
+            f.write("import orca.debug\norca.debug.debugLevel = orca.debug.LEVEL_INFO\n"
+                    "import orca.settings\norca.settings.enableBraille = False\n")
         # Orca writes its debug file through a full buffer, so its last lines
         # would wait for more: a terminal makes it write line by line.
         mestre, escravo = os.openpty()
