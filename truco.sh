@@ -53,8 +53,9 @@ PACOTES=(
 # The wire benchmark uses Google Benchmark; the play latency seen on the
 # screen, XTest (the click) and XDamage (the paint).
 [ "${1:-}" = bench ] && PACOTES+=(libbenchmark-dev libxtst-dev libxdamage-dev)
-# The screen reader check: Orca and its speech log, a private D-Bus, keys by XTest.
-[ "${1:-}" = leitor ] && PACOTES+=(orca dbus at-spi2-core python3 iproute2 util-linux)
+# The screen reader check: Orca and its speech log, a speech-dispatcher of its own
+# that speaks into nothing, a private D-Bus, keys by XTest.
+[ "${1:-}" = leitor ] && PACOTES+=(orca speech-dispatcher dbus dbus-bin at-spi2-core python3 iproute2 util-linux)
 # Debian's packaging tools; the package's test makes a Debian root of its own.
 [ "${1:-}" = pacote ] && PACOTES+=(debhelper lintian mmdebstrap)
 

@@ -53,6 +53,14 @@ QRect desenhaChanfro(QPainter &p, const QRect &r, Chanfro tipo)
 }
 } // namespace
 
+void renomeia(QWidget *w, const QString &nome)
+{
+    // Qt 6.4 raises NameChanged even for the same name, and a deal clears
+    // and sets the same controls several times: a reader would get a flood.
+    if (w->accessibleName() != nome)
+        w->setAccessibleName(nome);
+}
+
 TImage::TImage(QWidget *pai, const QString &nome, const QRect &geometria, const QString &descricao)
     : QWidget(pai), FDescricao(descricao)
 {
@@ -64,7 +72,7 @@ TImage::TImage(QWidget *pai, const QString &nome, const QRect &geometria, const 
 
 void TImage::setDetalhe(const QString &detalhe)
 {
-    setAccessibleName(detalhe.isEmpty() ? FDescricao : FDescricao + QStringLiteral(": ") + detalhe);
+    renomeia(this, detalhe.isEmpty() ? FDescricao : FDescricao + QStringLiteral(": ") + detalhe);
 }
 
 void TImage::click()
@@ -383,7 +391,7 @@ void pintaLabel(QLabel *label, const QColor &texto, const QColor &fundo)
 void marcaLabel(QLabel *label, bool marcado)
 {
     pintaLabel(label, marcado ? QColor(0, 0, 255) : QColor(0, 0, 0));
-    label->setAccessibleName(marcado ? label->text() + QStringLiteral(", marcado") : label->text());
+    renomeia(label, marcado ? label->text() + QStringLiteral(", marcado") : label->text());
 }
 
 TUpDown::TUpDown(QWidget *pai, const QString &nome, const QRect &geometria, int minimo, int maximo,
@@ -616,10 +624,11 @@ void marcaDecoracao(QWidget *w)
 namespace {
 // An interface made before the mark (while the control was built, for a
 // reader already listening) is dropped, so that the next one sees the mark.
+// Dropped even while accessibility is off: the AT-SPI bridge switches it on,
+// off and on again as the bus answers, and a busy machine can mark between.
 void refazInterface(QWidget *w)
 {
-    if (QAccessible::isActive())
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(w)));
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(w)));
 }
 } // namespace
 
@@ -639,6 +648,9 @@ void marcaPlacar(QLabel *placar, bool proprio)
 void nomeiaDonoPlacar(QLabel *placar, const QString &apelido)
 {
     placar->setProperty(PropDono, apelido);
+    // A plain label's interface that outlived the mark gives way now.
+    if (placar->property(PropPlacar).isValid() && !dynamic_cast<AcessivelPlacar *>(QAccessible::queryAccessibleInterface(placar)))
+        refazInterface(placar);
     QAccessibleEvent e(placar, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&e);
 }

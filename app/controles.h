@@ -108,6 +108,8 @@ void pintaLabel(QLabel *label, const QColor &texto, const QColor &fundo = QColor
 // Blue while the state the label names holds, black otherwise; readers hear
 // the state too, since they cannot see the colour.
 void marcaLabel(QLabel *label, bool marcado);
+// The accessible name, only when it changes.
+void renomeia(QWidget *w, const QString &nome);
 
 // The mark of what protects the connection: a padlock drawn in code, closed
 // or open, and a short caption beside it; hidden while it has none.

@@ -294,6 +294,7 @@ private:
     bool escutaServidor();
     void fechaCliente();
     bool papelServidor() const;
+    regras::Lado proximoCorte() const;   // who cuts the next hand, when this copy can tell
     void resetaMesa(const QString &estado);
     void enviaIdentificacao(QTcpSocket *socket);
     void silenciaSockets();

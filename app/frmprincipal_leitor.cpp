@@ -12,7 +12,7 @@
 
 void TfrmPrincipal::ligaLeitor()
 {
-    Locutor = new TLocutor(AreaCliente, SB);
+    Locutor = new TLocutor(AreaCliente, SB, [this] { return FApelidoOponente; });
 
     // Pictures and lines that only decorate say nothing a player needs.
     for (TImage *led : Led)

@@ -13,7 +13,8 @@ TAviso::TAviso(QWidget *pai) : QWidget(pai)
     hide();
 }
 
-TLocutor::TLocutor(QWidget *area, TStatusBar *barra) : QObject(area), FBarra(barra)
+TLocutor::TLocutor(QWidget *area, TStatusBar *barra, std::function<QString()> oponente)
+    : QObject(area), FBarra(barra), FOponente(std::move(oponente))
 {
     for (int i = 0; i < Avisos; ++i) {
         FAvisos[i] = new TAviso(area);
@@ -61,10 +62,16 @@ void TLocutor::descarrega()
 
 void TLocutor::estadoMudou(int painel, const QString &texto)
 {
-    if (painel == 0)
+    if (painel == 0) {
+        // The server goes back to listening only when its peer has gone.
+        if (texto == QStringLiteral("Aguardando Conexão...") && FConexao == QLatin1String("Conectado... Ok!"))
+            avisa(falas::saiu(FOponente()));
+        FConexao = texto;
         avisa(falas::conexao(texto));
-    else if (painel == 2 && texto == QLatin1String("Sua Vez...")) {
+    } else if (painel == 2 && texto == QLatin1String("Sua Vez...")) {
         FVez = true;
         agenda();
+    } else if (painel == 2 && texto == QLatin1String("Aguardando Corte no Baralho...")) {
+        avisa(falas::corteDe(FOponente()));
     }
 }

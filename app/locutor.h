@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class TStatusBar;
 
@@ -30,7 +31,8 @@ public:
     // finds its own text there, not the next announcement's.
     static constexpr int Avisos = 4;
 
-    TLocutor(QWidget *area, TStatusBar *barra);
+    // `oponente` gives the peer's nickname when a status text needs it.
+    TLocutor(QWidget *area, TStatusBar *barra, std::function<QString()> oponente);
     void avisa(const QString &frase);
     // Presents what is waiting now (tests, and the end of a slice).
     void descarrega();
@@ -46,6 +48,8 @@ private:
     std::array<TAviso *, Avisos> FAvisos{};
     int FProximo = 0;
     TStatusBar *FBarra;
+    std::function<QString()> FOponente;
+    QString FConexao;    // the connection's last status text
     bool FVez = false;   // the turn came: said last, if it is still ours then
     QStringList FPendentes;
     QTimer FTimer;

@@ -86,6 +86,39 @@ QString correu(const QString &apelido)
     return QStringLiteral("%1 correu.").arg(nomeOuAdversario(apelido));
 }
 
+QString aceiteProprio(regras::Nivel n)
+{
+    return QStringLiteral("Você aceitou o %1: a mão vale %2.").arg(regras::nomeNivel(n), pontos(regras::pontosDoNivel(n)));
+}
+
+QString encobrir(bool armado)
+{
+    return armado ? QStringLiteral("Encobrir ligado: a próxima carta vai virada para baixo.")
+                  : QStringLiteral("Encobrir desligado.");
+}
+
+QString proximaMao(bool dou, regras::Lado corta, const QString &apelidoOponente)
+{
+    const QString outro = nomeOuAdversario(apelidoOponente);
+    const QString quemDa = dou ? QStringLiteral("você dá as cartas") : outro + QStringLiteral(" dá as cartas");
+    QString quemCorta;
+    if (corta == regras::Lado::Proprio)
+        quemCorta = dou ? QStringLiteral(" e corta") : QStringLiteral(" e você corta");
+    else if (corta == regras::Lado::Oponente)
+        quemCorta = dou ? QStringLiteral(" e ") + outro + QStringLiteral(" corta") : QStringLiteral(" e corta");
+    return QStringLiteral("Próxima mão: %1%2.").arg(quemDa, quemCorta);
+}
+
+QString corteDe(const QString &apelido)
+{
+    return QStringLiteral("%1 corta o baralho.").arg(nomeOuAdversario(apelido));
+}
+
+QString saiu(const QString &apelido)
+{
+    return QStringLiteral("%1 saiu da partida.").arg(nomeOuAdversario(apelido));
+}
+
 QString fimDaMao(regras::Lado vencedor, int valor, int meusPontos, int pontosOponente,
                  const QString &apelidoOponente)
 {

@@ -24,6 +24,16 @@ QString pedido(const QString &apelido, regras::Nivel n);
 // "Zeca aceitou o Seis: a mão vale 6 pontos."
 QString aceite(const QString &apelido, regras::Nivel n);
 QString correu(const QString &apelido);
+// The player's own acceptance, with the stake: "Você aceitou o Seis: a mão vale 6 pontos."
+QString aceiteProprio(regras::Nivel n);
+// The face-down switch, said when the player turns it.
+QString encobrir(bool armado);
+// Who deals and who cuts the next hand; `corta` Nenhum when this copy cannot know.
+QString proximaMao(bool dou, regras::Lado corta, const QString &apelidoOponente);
+// The dealer waits for the peer's cut: "Zeca corta o baralho."
+QString corteDe(const QString &apelido);
+// The peer left while connected: "Zeca saiu da partida."
+QString saiu(const QString &apelido);
 // The hand's result with the stake and both scores, then the match won at 12.
 QString fimDaMao(regras::Lado vencedor, int valor, int meusPontos, int pontosOponente,
                  const QString &apelidoOponente);

@@ -46,15 +46,12 @@ void TfrmPrincipal::TravaJogo(bool trava)
     if (!trava)
         SB->setTexto(2, QStringLiteral("Sua Vez..."));
     const QList<QWidget *> controles = {opCarta1, opCarta2, suaCarta1, suaCarta2, suaCarta3, Carta1,
-                                        Carta2, tombCarta, btnTruco, btnCorrer, opCarta3};
+                                        Carta2, tombCarta, btnCorrer, opCarta3};
     for (QWidget *c : controles)
         c->setEnabled(!trava);
-    if (FPartida.jaTrucou())
-        btnTruco->setEnabled(false);
-    // A hand of eleven is never raised.
+    // A hand of eleven is never raised. Set once: each change is an event for screen readers.
     lePlacarDaMesa();
-    if (FPartida.maoDeOnze())
-        btnTruco->setEnabled(false);
+    btnTruco->setEnabled(!trava && !FPartida.jaTrucou() && !FPartida.maoDeOnze());
 }
 
 void TfrmPrincipal::LedTruco()

@@ -21,7 +21,11 @@ void TfrmPrincipal::ligaSinaisJogo()
     connect(suaCarta3, &TImage::clicked, this, [this] { protegido(this, [this] { suaCarta3Click(); }); });
     // The opponent's cards take no clicks: a card put down on one table only
     // would split the two copies.
-    connect(btnEncobre, &QPushButton::clicked, this, [this] { btnEncobreClick(); });
+    connect(btnEncobre, &QPushButton::clicked, this, [this] {
+        btnEncobreClick();
+        // Said on the player's click only: playing the card disarms it silently.
+        Locutor->avisa(falas::encobrir(FPartida.encobrir()));
+    });
     connect(btnTruco, &QPushButton::clicked, this, [this] { protegido(this, [this] { btnTrucoClick(); }); });
     connect(btnCorrer, &QPushButton::clicked, this, [this] { protegido(this, [this] { btnCorrerClick(); }); });
 }

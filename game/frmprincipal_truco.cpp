@@ -28,6 +28,7 @@ void TfrmPrincipal::CalculaCampeao()
     Locutor->avisa(falas::fimDaMao(FPartida.resultadoMao(), p.pontos, regras::lePlacar(lblPontos1->text()),
                                    regras::lePlacar(lblPontos2->text()), FApelidoOponente));
     anotaFimDaMao(p);
+    Locutor->avisa(falas::proximaMao(papelServidor(), proximoCorte(), FApelidoOponente));
 
     if (papelServidor())
         btnNovoJogo->setEnabled(true);
@@ -35,6 +36,17 @@ void TfrmPrincipal::CalculaCampeao()
     TravaJogo(true);
     SB->setTexto(2, QString());
     btnEncobre->setEnabled(false);
+}
+
+// Cuts alternate, and whoever did not cut led this hand: the first card's
+// player cuts the next. The dealer knows it outright.
+regras::Lado TfrmPrincipal::proximoCorte() const
+{
+    if (papelServidor())
+        return FPartida.corteLocal() ? Lado::Proprio : Lado::Oponente;
+    if (FPartida.postas() == 0)
+        return Lado::Nenhum;
+    return FPartida.posta(0).assento == Local ? Lado::Proprio : Lado::Oponente;
 }
 
 void TfrmPrincipal::btnTrucoClick()
@@ -67,8 +79,13 @@ void TfrmPrincipal::recebeAposta(Nivel n)
     lePlacarDaMesa();
     if (!frmTruco || frmTruco->isVisible() || FPartida.podeApostar(seguinte(Local), n) != Recusa::Aceita)
         return;
+    // The answer to this player's "Mais" reopens the dialog that still has the
+    // focus: readers hear no new window, so the raise is said aloud.
+    const bool reaberto = FPartida.aguardaResposta() && frmTruco->FMais && n >= Nivel::Nove;
     FPartida.recebeAposta(n);
     frmTruco->FProximaAposta = regras::nomeNivel(regras::proximoNivel(n));
+    if (reaberto)
+        Locutor->avisa(falas::pedido(FApelidoOponente, n));
     frmTruco->setAccessibleName(falas::pedido(FApelidoOponente, n));
     const quint64 mao = FPartida.geracaoMao();
     frmTruco->exec();
@@ -78,6 +95,7 @@ void TfrmPrincipal::recebeAposta(Nivel n)
     if (frmTruco->FVem) {
         const bool devolveVez = FPartida.aceita(n);
         EnviaComando(regras::comandoAceite(n));
+        Locutor->avisa(falas::aceiteProprio(n));
         if (devolveVez)
             TravaJogo(false);
     }

@@ -64,7 +64,8 @@ void TfrmPrincipal::mostraProtecao()
         // Otherwise the keys are still on their way.
     }
     const bool protegida = estado == Protecao::Protegida;
-    setWindowTitle(protegida ? Titulo + QStringLiteral(" — Partida protegida · código ") + codigo : Titulo);
+    // The code is on the padlock: readers say the title after every dialog.
+    setWindowTitle(protegida ? Titulo + QStringLiteral(" — Partida protegida") : Titulo);
     const QString antes = lblProtecao->accessibleDescription();
     switch (estado) {
     case Protecao::Nenhuma:

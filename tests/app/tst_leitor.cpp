@@ -146,6 +146,134 @@ private slots:
         QVERIFY(!nomesNaArvore(QAccessible::queryAccessibleInterface(p->s)).join(' ').contains(QStringLiteral("sete de ouros")));
     }
 
+
+    // Orca drops showing events, the notifications among them, when more than
+    // 50 wait: a control raises NameChanged only with a new name, and the
+    // turn lock switches the raise button once.
+    void semEventosRepetidos()
+    {
+        QHash<QObject *, QString> nomes;
+        // The first name raised again, if any.
+        auto repetido = [&](const char *momento) {
+            QString r;
+            for (const Evento &e : eventos) {
+                if (!e.objeto || e.tipo != QAccessible::NameChanged)
+                    continue;
+                if (r.isEmpty() && nomes.value(e.objeto) == e.nome && nomes.contains(e.objeto))
+                    r = QStringLiteral("%1: %2 \"%3\" outra vez").arg(QLatin1String(momento), e.objeto->objectName(), e.nome);
+                nomes[e.objeto] = e.nome;
+            }
+            eventos.clear();
+            return r;
+        };
+        auto trava = [&](TfrmPrincipal *f, bool t) {
+            eventos.clear();
+            f->TravaJogo(t);
+            int n = 0;
+            for (const Evento &e : eventos)
+                n += e.objeto == f->btnTruco && e.tipo == QAccessible::StateChanged;
+            return n;
+        };
+        eventos.clear();
+        QVERIFY(p->novaMao(Mao));
+        descarrega();
+        QString r = repetido("mão dada");
+        QVERIFY2(r.isEmpty(), qPrintable(r));
+        QVERIFY(p->vaza(1, 1, 1));
+        r = repetido("1ª rodada");
+        QVERIFY2(r.isEmpty(), qPrintable(r));
+        QVERIFY(p->vaza(2, 2, 2));
+        QVERIFY(p->fim());
+        descarrega();
+        r = repetido("fim da mão");
+        QVERIFY2(r.isEmpty(), qPrintable(r));
+        QVERIFY(p->novaMao(Mao));
+        descarrega();
+        r = repetido("mão seguinte");
+        QVERIFY2(r.isEmpty(), qPrintable(r));
+        // A hand of eleven keeps the raise button off: unlocking does not flash it on.
+        p->s->lblPontos1->setText(QStringLiteral("11"));
+        QCOMPARE(trava(p->s, true), p->s->btnTruco->isEnabled() ? 1 : 0);
+        QCOMPARE(trava(p->s, false), 0);
+        QVERIFY(!p->s->btnTruco->isEnabled());
+    }
+
+    // What the player does and what comes next is said: the face-down switch
+    // when turned, the own acceptance with the stake, who deals and cuts.
+    void falasDaMao()
+    {
+        QVERIFY(p->novaMao(Mao));
+        descarrega();
+        // The first hand after start-up: the client cuts, the server leads.
+        QVERIFY2(falasS.join(' ').contains(QStringLiteral("Cli corta o baralho.")), qPrintable(falasS.join(" | ")));
+        QVERIFY(p->vaza(1, 1, 1));
+        QCOMPARE(p->vez(), p->s);
+        QTest::mouseClick(p->s->btnEncobre, Qt::LeftButton);
+        descarrega();
+        QVERIFY2(falasS.last().contains(QStringLiteral("Encobrir ligado: a próxima carta vai virada para baixo.")), qPrintable(falasS.last()));
+        QTest::mouseClick(p->s->btnEncobre, Qt::LeftButton);
+        descarrega();
+        QVERIFY2(falasS.last().contains(QStringLiteral("Encobrir desligado.")), qPrintable(falasS.last()));
+        QTest::mouseClick(p->s->btnEncobre, Qt::LeftButton);
+        descarrega();
+        // Playing the card disarms the switch without a word.
+        falasS.clear();
+        QVERIFY(p->vaza(2, 2, 2));
+        QVERIFY(p->vaza(3, 3, 3));
+        QVERIFY(p->fim());
+        descarrega();
+        QVERIFY2(!falasS.join(' ').contains(QStringLiteral("Encobrir")), qPrintable(falasS.join(" | ")));
+        // The server cuts the next hand, and both copies say so.
+        QVERIFY2(falasS.last().endsWith(QStringLiteral("Próxima mão: você dá as cartas e corta.")), qPrintable(falasS.last()));
+        QVERIFY2(falasC.last().endsWith(QStringLiteral("Próxima mão: Servo dá as cartas e corta.")), qPrintable(falasC.last()));
+
+        // The hand after: the client leads, so the client cuts the one after that.
+        QVERIFY(p->novaMao(Mao));
+        QCOMPARE(p->vez(), p->c);
+        p->respostas = QStringLiteral("V");
+        QTest::mouseClick(p->c->btnTruco, Qt::LeftButton);
+        QVERIFY(p->aguarda([&] { return p->respostas.isEmpty() && !p->s->frmTruco->isVisible(); }));
+        descarrega();
+        QVERIFY2(falasS.last().contains(QStringLiteral("Você aceitou o Truco: a mão vale 3 pontos.")), qPrintable(falasS.last()));
+        QVERIFY(espera([&] { descarrega(); return falasC.join(' ').contains(QStringLiteral("Servo aceitou o Truco")); }));
+        QTest::mouseClick(p->c->suaCarta1, Qt::LeftButton);
+        QVERIFY(p->aguarda([&] { return p->vez() == p->s; }));
+        QTest::mouseClick(p->s->btnCorrer, Qt::LeftButton);
+        QVERIFY(p->fim());
+        descarrega();
+        QVERIFY2(falasS.last().endsWith(QStringLiteral("Próxima mão: você dá as cartas e Cli corta.")), qPrintable(falasS.last()));
+        QVERIFY2(falasC.last().endsWith(QStringLiteral("Próxima mão: Servo dá as cartas e você corta.")), qPrintable(falasC.last()));
+    }
+
+    // Raised, raised again with "Mais" and raised once more: the dialog that
+    // reopens under the same focus is said aloud, a fresh one is not.
+    void contraAposta()
+    {
+        QVERIFY(p->novaMao(Mao));
+        p->respostas = QStringLiteral("MMV");
+        QTest::mouseClick(p->s->btnTruco, Qt::LeftButton);
+        QVERIFY(p->aguarda([&] { return p->respostas.isEmpty() && !p->c->frmTruco->isVisible() && !p->s->frmTruco->isVisible(); }));
+        descarrega();
+        QCOMPARE(p->titulosVistos.size(), 3);
+        QVERIFY2(falasC.join(' ').contains(QStringLiteral("Servo pediu Nove !!")), qPrintable(falasC.join(" | ")));
+        QVERIFY2(!falasC.join(' ').contains(QStringLiteral("Servo pediu Truco")), qPrintable(falasC.join(" | ")));
+        QVERIFY2(!falasS.join(' ').contains(QStringLiteral("pediu")), qPrintable(falasS.join(" | ")));
+        QVERIFY(espera([&] { descarrega(); return falasS.join(' ').contains(QStringLiteral("Cli aceitou o Nove: a mão vale 9 pontos.")); }));
+    }
+
+    // The server that goes back to waiting says who left, then that it waits.
+    void adversarioSaiu()
+    {
+        QVERIFY(p->novaMao(Mao));
+        descarrega();
+        falasS.clear();
+        p->c->btnDesconectarClick();
+        QVERIFY(espera([&] { descarrega(); return falasS.join(' ').contains(QStringLiteral("Aguardando conexão.")); }));
+        QVERIFY2(falasS.join(' ').contains(QStringLiteral("Cli saiu da partida. Aguardando conexão.")), qPrintable(falasS.join(" | ")));
+        // The copy that left itself hears no one leave.
+        QVERIFY(!falasC.join(' ').contains(QStringLiteral("saiu da partida")));
+    }
+
     // Announcements in a row go to notifications in turn, so that each keeps its text a while.
     void avisosEmRodizio()
     {
@@ -282,6 +410,20 @@ private slots:
         }
         for (const Evento &e : eventos)
             QVERIFY2(e.tipo != QAccessible::Focus || !daJanela(e.objeto, p->s), qPrintable(e.nome));
+    }
+
+    // A score label whose plain interface was made while a reader listened,
+    // marked while the bridge had switched accessibility off for a moment,
+    // still says whose score it is.
+    void placarMarcadoComAcessibilidadeDesligada()
+    {
+        QPlatformAccessibility *plataforma = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QLabel placar(QStringLiteral("05"), p->s);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&placar)->text(QAccessible::Name), QStringLiteral("05"));
+        plataforma->setActive(false);
+        marcaPlacar(&placar, true);
+        plataforma->setActive(true);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&placar)->text(QAccessible::Name), QStringLiteral("Seus pontos: 05"));
     }
 
     // The reader's view: each score says whose it is; no LED, line, separator or logo.

@@ -84,6 +84,36 @@ private slots:
         QCOMPARE(falas::correu(QString()), QStringLiteral("O adversário correu."));
     }
 
+    // Who deals and who cuts the next hand, from either seat; the client that
+    // cannot tell names only the dealer.
+    void proximaMao_data()
+    {
+        QTest::addColumn<bool>("dou");
+        QTest::addColumn<Lado>("corta");
+        QTest::addColumn<QString>("fala");
+        QTest::newRow("dou e corto") << true << Lado::Proprio << "Próxima mão: você dá as cartas e corta.";
+        QTest::newRow("dou, ele corta") << true << Lado::Oponente << "Próxima mão: você dá as cartas e Zeca corta.";
+        QTest::newRow("ele dá, eu corto") << false << Lado::Proprio << "Próxima mão: Zeca dá as cartas e você corta.";
+        QTest::newRow("ele dá e corta") << false << Lado::Oponente << "Próxima mão: Zeca dá as cartas e corta.";
+        QTest::newRow("sem saber quem corta") << false << Lado::Nenhum << "Próxima mão: Zeca dá as cartas.";
+    }
+    void proximaMao()
+    {
+        QFETCH(bool, dou);
+        QFETCH(Lado, corta);
+        QFETCH(QString, fala);
+        QCOMPARE(falas::proximaMao(dou, corta, QStringLiteral("Zeca")), fala);
+    }
+
+    void doJogador()
+    {
+        QCOMPARE(falas::aceiteProprio(Nivel::Doze), QStringLiteral("Você aceitou o Doze: a mão vale 12 pontos."));
+        QCOMPARE(falas::encobrir(true), QStringLiteral("Encobrir ligado: a próxima carta vai virada para baixo."));
+        QCOMPARE(falas::encobrir(false), QStringLiteral("Encobrir desligado."));
+        QCOMPARE(falas::corteDe(QStringLiteral("Zeca")), QStringLiteral("Zeca corta o baralho."));
+        QCOMPARE(falas::saiu(QString()), QStringLiteral("O adversário saiu da partida."));
+    }
+
     void chatEConexao()
     {
         QCOMPARE(falas::chat(QStringLiteral("Zeca"), QStringLiteral("> boa sorte")), QStringLiteral("Zeca: boa sorte"));

@@ -151,7 +151,8 @@ private slots:
         }
         QVERIFY(!QApplication::activeModalWidget());
         p->s->Locutor->descarrega();
-        QVERIFY2(falasS.last().endsWith(QStringLiteral("Você venceu a partida! Partidas: você 1, Cli 0.")),
+        QVERIFY2(falasS.last().endsWith(QStringLiteral("Você venceu a partida! Partidas: você 1, Cli 0. "
+                                                       "Próxima mão: você dá as cartas e Cli corta.")),
                  qPrintable(falasS.last()));
 
         // The next match: the client cuts, and neither board shows the last hand meanwhile.

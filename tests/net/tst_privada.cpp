@@ -16,7 +16,7 @@
 #include <QtEndian>
 
 namespace {
-const QString Marca = QStringLiteral(" — Partida protegida · código ");
+const QString Marca = QStringLiteral("Protegida · código ");
 const QStringList Roteiro{"3copas", "4copas", "3espada", "4espada", "Kouro", "2ouro", "Qzap"};
 
 // Between the client and the server: passes every byte on and keeps them;
@@ -106,11 +106,15 @@ private:
     QByteArray FPendente, FGuardado;
 };
 
+// The code as the padlock shows it; the title says only that the line is private.
 QString codigo(TfrmPrincipal *f)
 {
-    const QString t = f->windowTitle();
-    const qsizetype i = t.indexOf(Marca);
-    return i < 0 ? QString() : t.mid(i + Marca.size());
+    const QString t = f->lblProtecao->text();
+    if (f->lblProtecao->isHidden() || !t.startsWith(Marca))
+        return {};
+    if (f->windowTitle() != TfrmPrincipal::Titulo + QStringLiteral(" — Partida protegida"))
+        return {};
+    return t.mid(Marca.size());
 }
 
 void conversa(TfrmPrincipal *f, const QString &texto)
