@@ -106,9 +106,9 @@ compila() {
     pasta=build-sanitiza
     opcoes+=(-DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined")
   fi
-  if [ ! -f "$pasta/build.ninja" ]; then
-    cmake -S . -B "$pasta" -G Ninja "${opcoes[@]}"
-  fi
+  # Configured every time (a second or two with the cache): a folder
+  # configured before a package was installed would keep it "not found".
+  cmake -S . -B "$pasta" -G Ninja "${opcoes[@]}"
   cmake --build "$pasta"
   PASTA="$pasta"
 }
@@ -178,7 +178,7 @@ case "${1:-}" in
     compila bench >&2
     situacao=0
     "$PASTA/bench/bench_tabela" | tee "$PASTA/benchmarks.md" || situacao=$?
-    echo "Tabela gravada em / Table written to $PASTA/benchmarks.md" >&2
+    [ -s "$PASTA/benchmarks.md" ] && echo "Tabela gravada em / Table written to $PASTA/benchmarks.md" >&2
     exit "$situacao"
     ;;
   leitor)
