@@ -4,7 +4,7 @@
 #                         (TRUCO_SANITIZA=1: built with AddressSanitizer and UBSan)
 # ./truco.sh fuzz [SEG]   run each fuzz target for SEG seconds (default 60), with clang
 # ./truco.sh bench        build in release mode and print the benchmark table
-#                         (against a bare Qt program; about 6 minutes)
+#                         (against a bare Qt program; about 7 minutes after the build)
 # ./truco.sh leitor       the same set-up plus Orca, then a match against the robot
 #                         by keyboard under Xvfb, checked in Orca's debug log
 # ./truco.sh instalar     the same set-up, then a release build of the game alone (in
