@@ -4,7 +4,7 @@
 #                         (TRUCO_SANITIZA=1: built with AddressSanitizer and UBSan)
 # ./truco.sh fuzz [SEG]   run each fuzz target for SEG seconds (default 60), with clang
 # ./truco.sh bench        build in release mode and print the benchmark table
-#                         (against a bare Qt program; about 6 minutes)
+#                         (against a bare Qt program; about 7 minutes after the build)
 # ./truco.sh leitor       the same set-up plus Orca, then a match against the robot
 #                         by keyboard under Xvfb, checked in Orca's debug log
 # ./truco.sh instalar     the same set-up, then a release build of the game alone (in
@@ -109,9 +109,9 @@ compila() {
     pasta=build-sanitiza
     opcoes+=(-DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined")
   fi
-  if [ ! -f "$pasta/build.ninja" ]; then
-    cmake -S . -B "$pasta" -G Ninja "${opcoes[@]}"
-  fi
+  # Configured every time (a second or two with the cache): a folder
+  # configured before a package was installed would keep it "not found".
+  cmake -S . -B "$pasta" -G Ninja "${opcoes[@]}"
   cmake --build "$pasta"
   PASTA="$pasta"
 }
@@ -181,7 +181,7 @@ case "${1:-}" in
     compila bench >&2
     situacao=0
     "$PASTA/bench/bench_tabela" | tee "$PASTA/benchmarks.md" || situacao=$?
-    echo "Tabela gravada em / Table written to $PASTA/benchmarks.md" >&2
+    [ -s "$PASTA/benchmarks.md" ] && echo "Tabela gravada em / Table written to $PASTA/benchmarks.md" >&2
     exit "$situacao"
     ;;
   leitor)

@@ -536,6 +536,7 @@ void TfrmPrincipal::ligaSinais()
     ligaSinaisJogo();
     ligaTeclado();
     ligaLeitor();
+    ligaChatFalado();
 }
 
 void TfrmPrincipal::FormCreate()

@@ -288,6 +288,7 @@ private:
 
     // Connection and protocol helpers (net/)
     void ligaSinaisRede();
+    void ligaChatFalado();   // once the announcer exists
     void ligaAnuncio();
     void anunciaServidor();
     void fechaServidor();
@@ -365,6 +366,8 @@ private:
     QString FPromptAntesDaQueda;               // panel 2 when the connection dropped, shown again on the rejoin
     enderecos::Servidor FAlvo;                 // client: the address last dialled, dialled again after a drop
     QStringList FChatPendente;                 // chat handled in this slice, shown at once
+    int FChatDito = 0;                         // chat lines waiting in the next announcement
+    qint64 FChatNaoDito = 0;                   // and those beyond it, said as a count
     bool FEscutaLocal = false;                 // the next listen is for the robot: 127.0.0.1, any free port
     QPointer<QObject> FRobo;                   // the computer opponent, while it plays
     QMenu *Niveis1 = nullptr;                  // Computador1's submenu: Facil1, Medio1, Dificil1

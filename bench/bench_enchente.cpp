@@ -8,6 +8,7 @@
 #include "app/programa.h"
 
 #include "app/tela.h"
+#include "filhos.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -137,6 +138,7 @@ int mede(QApplication &app)
 
     QProcess inundador;
     inundador.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    terminaComOPai(inundador);
     inundador.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--inundador"), QString::number(porta)});
     const QString ok = QStringLiteral("Conectado... Ok!");
     if (!QTest::qWaitFor([&] { return f->SB->texto(0) == ok; }, 10000)) {

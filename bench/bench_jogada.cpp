@@ -16,6 +16,7 @@
 #include "app/frmprincipal.h"
 #include "app/programa.h"
 #include "app/tela.h"
+#include "filhos.h"
 #include "game/frmcorta.h"
 #ifdef TRUCO_TELA_X11
 #include "tela_x11.h"
@@ -224,8 +225,10 @@ int mede(int jogadas)
 {
     const QString eu = QCoreApplication::applicationFilePath();
     QProcess servidor, cliente;
-    for (QProcess *p : {&servidor, &cliente})
+    for (QProcess *p : {&servidor, &cliente}) {
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        terminaComOPai(*p);
+    }
     servidor.start(eu, {QStringLiteral("--copia"), QStringLiteral("servidor"), QStringLiteral("0")});
     servidor.waitForStarted();
     while (!servidor.canReadLine() && servidor.waitForReadyRead(10000)) {
@@ -306,6 +309,7 @@ int medeNaTela(int jogadas)
     for (int i = 0; i < 2; ++i) {
         Lado &l = lados[i];
         l.p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        terminaComOPai(l.p);
         l.p.start(eu, {QStringLiteral("--copia"), i == 0 ? QStringLiteral("servidor") : QStringLiteral("cliente"),
                        QString::number(porta), QStringLiteral("--tela")});
         l.p.waitForStarted();

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "filhos.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,10 +43,16 @@ struct Serie
     double maximo() const { return v.isEmpty() ? 0 : *std::max_element(v.begin(), v.end()); }
 };
 
+// Thrown, not exited on: the processes and the folder the run holds are
+// ended and removed on the way out.
+struct Falha
+{
+    QString por;
+};
+
 [[noreturn]] void falha(const QString &por)
 {
-    std::fprintf(stderr, "bench_tabela: %s\n", qPrintable(por));
-    std::exit(1);
+    throw Falha{por};
 }
 
 QString pastaBinarios;
@@ -60,12 +68,26 @@ QString binario(const QString &nome)
 
 // A display of our own, so that nothing else on the machine is drawn meanwhile.
 // -noreset: the server does not reset between two runs, when no client is left.
-std::unique_ptr<QProcess> iniciaXvfb(QString &tela)
+void encerra(QProcess &p);
+
+// Xvfb is asked to end, so that it removes its lock and socket.
+struct EncerraXvfb
+{
+    void operator()(QProcess *x) const
+    {
+        encerra(*x);
+        delete x;
+    }
+};
+using Xvfb = std::unique_ptr<QProcess, EncerraXvfb>;
+
+Xvfb iniciaXvfb(QString &tela)
 {
     for (int n = 80; n < 200; ++n) {
         if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             continue;
-        auto x = std::make_unique<QProcess>();
+        Xvfb x(new QProcess);
+        terminaComOPai(*x);
         x->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         x->setStandardOutputFile(QProcess::nullDevice());
         x->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
@@ -85,6 +107,8 @@ std::unique_ptr<QProcess> iniciaXvfb(QString &tela)
 
 void encerra(QProcess &p)
 {
+    if (p.state() == QProcess::NotRunning)
+        return;
     p.terminate();
     if (!p.waitForFinished(3000)) {
         p.kill();
@@ -99,6 +123,7 @@ double inicia(QProcess &p, const QString &programa, const QStringList &args)
     p.setProcessEnvironment(ambienteGrafico);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.setStandardErrorFile(QProcess::nullDevice());
+    terminaComOPai(p);
     const auto antes = Relogio::now();
     p.start(programa, args);
     if (!p.waitForStarted(5000))
@@ -147,17 +172,26 @@ std::pair<double, double> consumo(qint64 pid)
     return {ns, trocas};
 }
 
-// Runs a program to its end and returns its "name value" lines.
-std::map<QString, double> figuras(const QString &programa, const QStringList &args, const QProcessEnvironment &env)
+// Runs a program to its end; on a failure, what it said on stderr goes with it.
+QByteArray saidaDe(const QString &programa, const QStringList &args, const QProcessEnvironment &env)
 {
     QProcess p;
     p.setProcessEnvironment(env);
-    p.setStandardErrorFile(QProcess::nullDevice());
+    terminaComOPai(p);
     p.start(programa, args);
-    if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        falha(programa + QStringLiteral(" failed"));
+    if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        const QList<QByteArray> erro = p.readAllStandardError().trimmed().split('\n');
+        const QByteArray fim = erro.mid(std::max<qsizetype>(0, erro.size() - 10)).join('\n');
+        falha(programa + QStringLiteral(" failed") + (fim.isEmpty() ? QString() : QStringLiteral(":\n") + QString::fromLocal8Bit(fim)));
+    }
+    return p.readAllStandardOutput();
+}
+
+// Runs a program to its end and returns its "name value" lines.
+std::map<QString, double> figuras(const QString &programa, const QStringList &args, const QProcessEnvironment &env)
+{
     std::map<QString, double> r;
-    for (const QByteArray &linha : p.readAllStandardOutput().split('\n')) {
+    for (const QByteArray &linha : saidaDe(programa, args, env).split('\n')) {
         const QList<QByteArray> partes = linha.trimmed().split(' ');
         if (partes.size() == 2)
             r[QString::fromLatin1(partes[0])] = partes[1].toDouble();
@@ -233,9 +267,8 @@ QString descricaoMaquina()
 
 } // namespace
 
-int main(int argc, char *argv[])
+static int mede(const QCoreApplication &app)
 {
-    QCoreApplication app(argc, argv);
     int rodadas = 5, inicios = 100, jogadasTela = 500;
     QString so;
     const QStringList args = app.arguments();
@@ -268,7 +301,7 @@ int main(int argc, char *argv[])
     QFile::setPermissions(base.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QString tela;
-    const std::unique_ptr<QProcess> xvfb = iniciaXvfb(tela);
+    Xvfb xvfb = iniciaXvfb(tela);
     ambienteGrafico = QProcessEnvironment::systemEnvironment();
     ambienteGrafico.insert(QStringLiteral("DISPLAY"), tela);
     ambienteGrafico.insert(QStringLiteral("HOME"), base.filePath(QStringLiteral("casa")));
@@ -396,13 +429,12 @@ int main(int argc, char *argv[])
     if (medir("fio")) {
         std::fprintf(stderr, "fio: Google Benchmark, %d repetições\n", rodadas);
         Serie fio;
-        QProcess p;
-        p.start(binario(QStringLiteral("bench_fio")),
-                {QStringLiteral("--benchmark_format=json"), QStringLiteral("--benchmark_repetitions=%1").arg(rodadas),
-                 QStringLiteral("--benchmark_filter=LeiturasDeSegmento")});
-        if (!p.waitForFinished(180000) || p.exitCode() != 0)
-            falha(QStringLiteral("bench_fio failed"));
-        const QJsonArray lista = QJsonDocument::fromJson(p.readAllStandardOutput()).object()[QLatin1String("benchmarks")].toArray();
+        const QByteArray json = saidaDe(binario(QStringLiteral("bench_fio")),
+                                        {QStringLiteral("--benchmark_format=json"),
+                                         QStringLiteral("--benchmark_repetitions=%1").arg(rodadas),
+                                         QStringLiteral("--benchmark_filter=LeiturasDeSegmento")},
+                                        QProcessEnvironment::systemEnvironment());
+        const QJsonArray lista = QJsonDocument::fromJson(json).object()[QLatin1String("benchmarks")].toArray();
         for (const QJsonValue &b : lista)
             if (b[QLatin1String("run_type")].toString() == QLatin1String("iteration"))
                 fio.v << b[QLatin1String("items_per_second")].toDouble() / 1e6;
@@ -429,7 +461,7 @@ int main(int argc, char *argv[])
                << Linha{QStringLiteral("Enchente de chat: linhas tratadas (mil/s)"), celula(linhasEnchente, 0),
                         QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—")};
     }
-    encerra(*xvfb);
+    xvfb.reset();
 
     std::printf("- Máquina: %s\n", qPrintable(descricaoMaquina()));
     std::printf("- Data: %s; %d rodadas; %d inícios de cada; %d jogadas pela tela por rodada\n\n",
@@ -447,3 +479,13 @@ int main(int argc, char *argv[])
     return perdidas == 0 ? 0 : 1;
 }
 
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return mede(app);
+    } catch (const Falha &f) {
+        std::fprintf(stderr, "bench_tabela: %s\n", qPrintable(f.por));
+        return 1;
+    }
+}

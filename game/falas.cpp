@@ -158,6 +158,13 @@ QString chat(const QString &apelido, const QString &linha)
     return QStringLiteral("%1: %2").arg(nomeOuAdversario(apelido), texto.trimmed());
 }
 
+QString chatNaoDito(qint64 linhas)
+{
+    return QStringLiteral("Mais %1 %2 no chat.")
+        .arg(linhas)
+        .arg(linhas == 1 ? QStringLiteral("mensagem") : QStringLiteral("mensagens"));
+}
+
 QString protecao(const QString &codigo, bool justo)
 {
     return QStringLiteral("Partida protegida: ninguém no caminho pode ler nem alterar o jogo. ")

@@ -41,6 +41,8 @@ QString fimDaMao(regras::Lado vencedor, int valor, int meusPontos, int pontosOpo
 QString partidas(int minhas, int dele, const QString &apelidoOponente);
 // An incoming chat line: "Zeca: boa noite".
 QString chat(const QString &apelido, const QString &linha);
+// Chat lines that came faster than they can be read, left to the memo: "Mais 12 mensagens no chat."
+QString chatNaoDito(qint64 linhas);
 // A status-bar text of the connection, or empty when it is none to speak.
 QString conexao(const QString &estado);
 // What the mark of the private line tells, said once when it shows.

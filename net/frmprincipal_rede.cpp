@@ -28,6 +28,9 @@ using protocolo::Papel;
 namespace {
 // Chat lines shown in one go; a memo takes many lines at once much faster.
 constexpr qsizetype ChatPorVez = 256;
+// Chat lines read out in one announcement: more than a reader can follow
+// are counted instead, and a flood of them no longer stalls the board.
+constexpr int ChatPorAviso = 3;
 } // namespace
 
 void TfrmPrincipal::ligaSinaisRede()
@@ -44,6 +47,15 @@ void TfrmPrincipal::ligaSinaisRede()
     connect(FConexao, &TConexao::linhaPrivada, this, &TfrmPrincipal::mostraProtecao);
     connect(FConexao, &TConexao::linhaViolada, this, &TfrmPrincipal::linhaViolada);
     ligaRetomada();
+}
+
+void TfrmPrincipal::ligaChatFalado()
+{
+    connect(Locutor, &TLocutor::falou, this, [this] {
+        FChatDito = 0;
+        if (FChatNaoDito > 0)
+            Locutor->avisa(falas::chatNaoDito(std::exchange(FChatNaoDito, 0)));
+    });
 }
 
 void TfrmPrincipal::mostraProtecao()
@@ -626,7 +638,12 @@ void TfrmPrincipal::recebePerso(const QString &carga)
 void TfrmPrincipal::recebeChat(const QString &carga)
 {
     FChatPendente.append(protocolo::linhaVisivel(carga));
-    Locutor->avisa(falas::chat(FApelidoOponente, FChatPendente.last()));
+    if (FChatDito < ChatPorAviso) {
+        ++FChatDito;
+        Locutor->avisa(falas::chat(FApelidoOponente, FChatPendente.last()));
+    } else {
+        ++FChatNaoDito;
+    }
 }
 
 void TfrmPrincipal::mostraChatPendente()

@@ -4,12 +4,16 @@
 #include "apoio/espia.h"
 #include "apoio/pasta.h"
 #include "apoio/rede.h"
+#include "app/locutor.h"
 #include "app/programa.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTextBlock>
 #include <QToolButton>
 
 namespace {
@@ -314,6 +318,40 @@ private slots:
         confere(c, {QStringLiteral("Erro de Conexão..."), true, false, true, true, false});
         QCOMPARE(c->Client->state(), QAbstractSocket::UnconnectedState);
         QVERIFY(caixas->textos.isEmpty());
+    }
+
+    // A flood of chat is read out a few lines per announcement and the rest
+    // as a count: no reader follows more, and the board is not held up
+    // announcing every line. Every line still reaches the memo.
+    void enxurradaDeChatDitaEmPoucasLinhas()
+    {
+        cria();
+        QSignalSpy falou(s->Locutor, &TLocutor::falou);
+        QTcpSocket peer;
+        QVERIFY(peerIdentificado(s, peer));
+        const int n = 600;
+        QByteArray linhas;
+        for (int i = 0; i < n; ++i)
+            linhas += "Chat1;linha " + QByteArray::number(i) + '\xFF';
+        peer.write(linhas);
+        QTRY_VERIFY(s->Chat2->document()->lastBlock().text() == QStringLiteral("linha %1").arg(n - 1));
+        QCOMPARE(s->Chat2->document()->blockCount(), n);
+        // The count left over goes out with the next announcement.
+        s->Locutor->descarrega();
+        s->Locutor->descarrega();
+        static const QRegularExpression linha(QStringLiteral("linha \\d+")),
+            contagem(QStringLiteral("Mais (\\d+) mensagens? no chat\\."));
+        int ditas = 0, contadas = 0;
+        for (const QList<QVariant> &f : falou) {
+            const QString texto = f.first().toString();
+            const int nesta = int(texto.count(linha));
+            QVERIFY2(nesta <= 3, qPrintable(texto.left(300)));
+            ditas += nesta;
+            for (const QRegularExpressionMatch &m : contagem.globalMatch(texto))
+                contadas += m.captured(1).toInt();
+        }
+        QVERIFY(contadas > 0);
+        QCOMPARE(ditas + contadas, n);
     }
 
     void chatChegaComDialogoAberto()
