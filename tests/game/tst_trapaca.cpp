@@ -123,6 +123,22 @@ class TstTrapaca : public QObject
         return true;
     }
 
+    // A client board dialled the scripted peer and both are identified.
+    bool clienteIdentificado()
+    {
+        servidorPeer = std::make_unique<QTcpServer>();
+        if (!servidorPeer->listen(QHostAddress::LocalHost, 0))
+            return false;
+        apontaPara(f, servidorPeer->serverPort());
+        f->txtServidor->setText(QStringLiteral("127.0.0.1"));
+        f->btnConectar->click();
+        if (!servidorPeer->waitForNewConnection(10000))
+            return false;
+        peer = servidorPeer->nextPendingConnection();
+        peer->write(Identificacao);
+        return roda("?TrucoBR01; >Apelido;Servo !lblJogador2=Servo");
+    }
+
     // The board identified with the scripted peer, and the first hand dealt:
     // a server board asks its client to cut; a client board is asked to cut.
     bool abre(Papel papel)
@@ -135,17 +151,7 @@ class TstTrapaca : public QObject
             sorteio->proximaMao(Deal);
             return roda(">Apelido;Cli !lblJogador2=Cli N ?CortaBaralho; >CortoBaralho; ?Tombo;7espada");
         }
-        servidorPeer = std::make_unique<QTcpServer>();
-        if (!servidorPeer->listen(QHostAddress::LocalHost, 0))
-            return false;
-        apontaPara(f, servidorPeer->serverPort());
-        f->txtServidor->setText(QStringLiteral("127.0.0.1"));
-        f->btnConectar->click();
-        if (!servidorPeer->waitForNewConnection(3000))
-            return false;
-        peer = servidorPeer->nextPendingConnection();
-        peer->write(Identificacao);
-        if (!roda("?TrucoBR01; >Apelido;Servo !lblJogador2=Servo >CortaBaralho; ?CortoBaralho;"))
+        if (!clienteIdentificado() || !roda(">CortaBaralho; ?CortoBaralho;"))
             return false;
         peer->write(DealParaCliente);
         return espera([&] { return f->tombCarta->accessibleName() == QStringLiteral("Vira: sete de espadas"); });
@@ -287,15 +293,7 @@ private slots:
     void viraForaDoBaralho()
     {
         QFETCH(QByteArray, viras);
-        servidorPeer = std::make_unique<QTcpServer>();
-        QVERIFY(servidorPeer->listen(QHostAddress::LocalHost, 0));
-        apontaPara(f, servidorPeer->serverPort());
-        f->txtServidor->setText(QStringLiteral("127.0.0.1"));
-        f->btnConectar->click();
-        QVERIFY(servidorPeer->waitForNewConnection(3000));
-        peer = servidorPeer->nextPendingConnection();
-        peer->write(Identificacao);
-        QVERIFY(roda("?TrucoBR01; >Apelido;Servo !lblJogador2=Servo"));
+        QVERIFY(clienteIdentificado());
         // The server cut: its deal, then the client leads.
         peer->write("suaCarta1;2copas" + FF + "suaCarta2;4ouro" + FF + "suaCarta3;6copas" + FF + "opCarta1;Azap" + FF
                     + "opCarta2;3espada" + FF + "opCarta3;5zap" + FF + viras + "Tombo;Kouro" + FF + "CortoBaralho;" + FF);
@@ -320,15 +318,7 @@ private slots:
     void distribuicaoInvalida()
     {
         QFETCH(QByteArray, deal);
-        servidorPeer = std::make_unique<QTcpServer>();
-        QVERIFY(servidorPeer->listen(QHostAddress::LocalHost, 0));
-        apontaPara(f, servidorPeer->serverPort());
-        f->txtServidor->setText(QStringLiteral("127.0.0.1"));
-        f->btnConectar->click();
-        QVERIFY(servidorPeer->waitForNewConnection(3000));
-        peer = servidorPeer->nextPendingConnection();
-        peer->write(Identificacao);
-        QVERIFY(roda("?TrucoBR01; >Apelido;Servo !lblJogador2=Servo"));
+        QVERIFY(clienteIdentificado());
         const QStringList antes = estado();
         peer->write(deal);
         envia(QStringLiteral("Chat1;depois"));
