@@ -6,7 +6,10 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+#include <algorithm>
 
 // Clients connected to display `n` now, from the kernel's table of local
 // sockets: asking the server would be a client that comes and goes, and on a
@@ -31,6 +34,8 @@ struct ServidorX
 {
     QProcess processo;
     int numero = -1;
+    // The screen as a file (-fbdir), black until something is drawn (-br).
+    QTemporaryDir quadro;
 
     static bool instalado() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
 
@@ -47,7 +52,8 @@ struct ServidorX
             processo.start(QStringLiteral("Xvfb"), QStringList{QStringLiteral(":%1").arg(n), QStringLiteral("-displayfd"),
                                                                QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                                                                QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                                               QStringLiteral("tcp")} + opcoes);
+                                                               QStringLiteral("tcp"), QStringLiteral("-br"),
+                                                               QStringLiteral("-fbdir"), quadro.path()} + opcoes);
             if (!processo.waitForStarted(5000))
                 return false;
             QByteArray saida;
@@ -63,6 +69,22 @@ struct ServidorX
         return false;
     }
     QString tela() const { return QStringLiteral(":%1").arg(numero); }
+
+    // Whether any pixel of the screen is lit, read from the server's XWD file.
+    bool algoDesenhado() const
+    {
+        QFile f(quadro.filePath(QStringLiteral("Xvfb_screen0")));
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray tudo = f.readAll();
+        if (tudo.size() < 100)
+            return false;
+        const auto campo = [&](int i) { return qFromBigEndian<quint32>(tudo.constData() + 4 * i); };
+        const qint64 inicio = qint64(campo(0)) + qint64(campo(19)) * 12;   // header, then the colour map
+        if (inicio <= 0 || inicio >= tudo.size())
+            return false;
+        return std::any_of(tudo.cbegin() + inicio, tudo.cend(), [](char c) { return c != 0; });
+    }
 
     void encerra()
     {
@@ -82,11 +104,12 @@ struct ServidorX
     ~ServidorX() { encerra(); }
 };
 
-// The program's main window on `tela`, mapped; asked with xdotool only while
-// another client holds the server, so that the question never resets it.
+// The program's main window on `tela`, mapped; asked with xdotool only once
+// another client holds the server and has drawn: a client still setting up
+// its connection does not hold it, and the question's leaving would reset it.
 inline bool janelaVisivel(const ServidorX &x, const QString &titulo)
 {
-    if (clientesDoX(x.numero) < 1)
+    if (clientesDoX(x.numero) < 1 || !x.algoDesenhado())
         return false;
     QProcess busca;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
