@@ -424,7 +424,8 @@ private slots:
         QVERIFY2(QTest::qWaitFor([&] { return registroDoRoteador().contains("DeletePortMapping"); }, 15000),
                  registroDoRoteador().constData());
         QVERIFY(registroDoRoteador().contains("AddPortMapping"));
-        QVERIFY(!mapeada());
+        // The request is logged before its rule is gone.
+        QVERIFY(QTest::qWaitFor([&] { return !mapeada(); }, 10000));
         QVERIFY(!listaDoRoteador().contains("192.168.77.2:8000"));
     }
 
@@ -455,7 +456,8 @@ private slots:
         QVERIFY2(QTest::qWaitFor([&] { return registroDoRoteador().contains("DeletePortMapping"); }, 5000),
                  registroDoRoteador().constData());
         QVERIFY(registroDoRoteador().contains("AddPortMapping"));
-        QVERIFY(!mapeada());
+        // The request is logged before its rule is gone.
+        QVERIFY(QTest::qWaitFor([&] { return !mapeada(); }, 10000));
         QVERIFY(!listaDoRoteador().contains("192.168.77.2:8000"));
     }
 
