@@ -42,6 +42,7 @@ public:
     void defineOferecePrivado(bool oferece) { FOferecePrivado = oferece; }
     // Seam: a copy of ours without the fair deal.
     void defineOfereceJusto(bool oferece) { FOfereceJusto = oferece; }
+    bool ofereceJusto() const { return FOfereceJusto; }
     void definePrazo(int ms) { FPrazoMs = ms; }
     void definePrazoAnuncio(int ms) { FPrazoAnuncioMs = ms; }
     void defineRediscagem(int primeiraMs, int maximaMs);
