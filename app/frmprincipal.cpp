@@ -150,18 +150,19 @@ void TfrmPrincipal::criaControles()
     MidList->setObjectName(QStringLiteral("MidList"));
     MidList->setMask(QStringLiteral("*.Mid"));
 
-    FConexao = new TConexao(*this, [this] { return papelServidor() ? protocolo::Papel::Servidor : protocolo::Papel::Cliente; },
-                            this);
-    Client = FConexao->cliente();
-    Servidor = FConexao->servidor();
-    FRetomada = new TRetomada(*FConexao, this);
-    FRetomada->defineOferece(FAmbiente.extensoes);
-    FRetomada->defineOferecePrivado(FAmbiente.privado);
-    FRetomada->defineOfereceJusto(FAmbiente.justo);
-    if (FAmbiente.prazoRetomadaMs > 0)
-        FRetomada->definePrazo(FAmbiente.prazoRetomadaMs);
-    if (FAmbiente.rediscaMs > 0)
-        FRetomada->defineRediscagem(FAmbiente.rediscaMs, FAmbiente.rediscaMs);
+    TSessao::Opcoes opcoes;
+    opcoes.extensoes = FAmbiente.extensoes;
+    opcoes.privado = FAmbiente.privado;
+    opcoes.justo = FAmbiente.justo;
+    opcoes.prazoRetomadaMs = FAmbiente.prazoRetomadaMs;
+    opcoes.rediscaMs = FAmbiente.rediscaMs;
+    opcoes.embaralhamento = FAmbiente.embaralhamento;
+    opcoes.adulteraJusto = FAmbiente.adulteraJusto;
+    FSessao = new TSessao(
+        *this, [this] { return papelServidor() ? protocolo::Papel::Servidor : protocolo::Papel::Cliente; },
+        *FAmbiente.sorteio, opcoes, this);
+    Client = FSessao->conexao().cliente();
+    Servidor = FSessao->conexao().servidor();
 
     posicionaFaixas();
 }
@@ -541,7 +542,7 @@ void TfrmPrincipal::ligaSinais()
 
 void TfrmPrincipal::FormCreate()
 {
-    FConexao->defineIdentificado(false);
+    FSessao->conexao().defineIdentificado(false);
     btnDesconectar->setEnabled(false);
     SB->setTexto(1, QStringLiteral("Cliente"));
     FAleatorio.seed(quint32(QDateTime::currentMSecsSinceEpoch()));
@@ -556,8 +557,8 @@ void TfrmPrincipal::FormCreate()
         Led[n - 1]->setPicture(apagado->picture());
         LedD[n - 1]->setPicture(apagado->picture());
     }
-    FLedFase = 1;
-    FLedPasso = 0;
+    FLed.fase = 1;
+    FLed.passo = 0;
 }
 
 bool TfrmPrincipal::event(QEvent *e)
@@ -573,7 +574,7 @@ bool TfrmPrincipal::event(QEvent *e)
 void TfrmPrincipal::closeEvent(QCloseEvent *e)
 {
     // The peer resets at once rather than waiting for us.
-    FRetomada->encerra();
+    FSessao->encerra();
     FormClose();
     e->accept();
     emit fechada();
@@ -587,7 +588,7 @@ void TfrmPrincipal::FormClose()
 
 void TfrmPrincipal::Fechar1Click()
 {
-    FRetomada->encerra();
+    FSessao->encerra();
     fechaServidor();
     fechaCliente();
     close();

@@ -434,8 +434,9 @@ void TSessao::recebeAposta(Nivel n)
     // A raise answers only within a hand, one at a time, and only as the ladder allows.
     if (!FJogador.podeResponder() || FPartida.podeApostar(seguinte(Local), n) != Recusa::Aceita)
         return;
+    const bool sobreANossa = FPartida.aguardaResposta();
     FPartida.recebeAposta(n);
-    FJogador.apostaRecebida(n);
+    FJogador.apostaRecebida(n, sobreANossa);
 }
 
 void TSessao::recebeAceite(Nivel n)

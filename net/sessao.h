@@ -54,7 +54,8 @@ public:
     virtual void suaVez() {}
     // A raise to answer with aceita(), aumenta() or corre(). False: not now.
     virtual bool podeResponder() { return true; }
-    virtual void apostaRecebida(regras::Nivel) {}
+    // `sobreANossa`: it raises our own raise, which waited for its answer.
+    virtual void apostaRecebida(regras::Nivel, bool /*sobreANossa*/) {}
     // `devolveVez`: our own raise had locked us and the turn comes back.
     virtual void aceiteRecebido(regras::Nivel, bool /*devolveVez*/) {}
     virtual void correuPeer() {}

@@ -93,7 +93,7 @@ private:
     void corteLiberado() override { agenda(); }
     void distribuiu(bool) override { comecaMao(); }
     void cartaDoPeer(int slot, bool encoberta) override;
-    void apostaRecebida(regras::Nivel) override { agenda(); }
+    void apostaRecebida(regras::Nivel, bool) override { agenda(); }
     void aceiteRecebido(regras::Nivel, bool) override { agenda(); }
     void correuPeer() override { fimDeMao(); }
 
