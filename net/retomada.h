@@ -109,6 +109,7 @@ private:
     void recusa();
     bool validaPedido(const QString &id, const QString &segredo, quint64 n) const;
     void recebeAnuncio(bool servidor, const QString &carga);
+    void recebeNaEspera(bool servidor, const QString &comando);
     void pedeVolta();
     void peerEhOriginal();
 
