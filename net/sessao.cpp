@@ -15,6 +15,8 @@ TSessao::TSessao(TJogadorSessao &jogador, std::function<Papel()> papel, cartas::
     : QObject(pai), FJogador(jogador), FPapel(std::move(papel)), FSorteio(sorteio), FOpcoes(opcoes)
 {
     FConexao = new TConexao(*this, FPapel, this);
+    // The card table, so that the first deal's names are known.
+    FPartida.CarregaCartas();
     FRetomada = new TRetomada(*FConexao, this);
     FRetomada->defineOferece(opcoes.extensoes);
     FRetomada->defineOferecePrivado(opcoes.privado);
@@ -154,6 +156,8 @@ void TSessao::viola(const QString &mensagem)
 
 void TSessao::envia(const QString &texto)
 {
+    if (FEscuta)
+        FEscuta(texto);
     FRetomada->envia(texto);
 }
 

@@ -122,6 +122,8 @@ public:
 
     void envia(const QString &texto);
     void enviaChat(const QString &texto);
+    // Seam: every command the session's user sends, as it goes.
+    void defineEscuta(std::function<void(const QString &)> escuta) { FEscuta = std::move(escuta); }
 
     // Server: a new hand up to its cut. True when this copy's player cuts
     // (then corteProprio()); false when the client was asked to.
@@ -223,4 +225,5 @@ private:
     bool FSorteioAdiado = false;         // server: the deal waits to know whether it is the fair one
     std::function<void()> FAposJusto;    // server: what waits for its own cards
     quint64 FConexaoAposJusto = 0;
+    std::function<void(const QString &)> FEscuta;
 };

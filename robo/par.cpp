@@ -80,10 +80,12 @@ QString Conversa::frase(Momento m, std::mt19937_64 &gerador)
 
 ParRobo::ParRobo(const OpcoesPar &opcoes, QObject *parent)
     : QObject(parent), FOpcoes(opcoes), FSorteio(opcoes.semente + 17),
-      FJogador(std::make_unique<JogadorNivel>(opcoes.nivel, opcoes.semente)),
+      FJogador(novaMente(opcoes.semente)),
       FGerador(opcoes.semente ^ 0x9E3779B97F4A7C15ull)
 {
     TSessao::Opcoes o;
+    o.extensoes = opcoes.extensoes;
+    o.privado = opcoes.privado;
     o.justo = opcoes.justo;
     o.prazoRetomadaMs = opcoes.prazoRetomadaMs;
     o.rediscaMs = opcoes.rediscaMs;
@@ -92,11 +94,18 @@ ParRobo::ParRobo(const OpcoesPar &opcoes, QObject *parent)
     FSessao = new TSessao(*this, [this] { return FPapel; }, FSorteio, o, this);
     FSessao->defineRetrato(opcoes.personagem);
     FSessao->defineApelido(opcoes.apelido);
-    FSessao->partida().CarregaCartas();
+    FSessao->defineEscuta(opcoes.escuta);
     ligaSessao();
 }
 
 ParRobo::~ParRobo() = default;
+
+std::unique_ptr<Jogador> ParRobo::novaMente(std::uint64_t semente) const
+{
+    if (FOpcoes.mente)
+        return FOpcoes.mente(semente);
+    return std::make_unique<JogadorNivel>(FOpcoes.nivel, semente);
+}
 
 void ParRobo::ligaSessao()
 {
@@ -327,7 +336,7 @@ void ParRobo::fimDeMao()
     if (partida.partidaAcabou()) {
         ++FPartidas;
         // What was learned of the opponent holds for one match.
-        FJogador = std::make_unique<JogadorNivel>(FOpcoes.nivel, FGerador());
+        FJogador = novaMente(FGerador());
         if (FOpcoes.partidas > 0 && FPartidas >= FOpcoes.partidas) {
             encerra(QStringLiteral("Partidas jogadas: %1.").arg(FPartidas));
             return;

@@ -34,9 +34,15 @@ struct OpcoesPar
     int prazoRetomadaMs = 0; // the wait for a dropped peer; 0: the usual
     int rediscaMs = 0;       // client: between attempts to get back; 0: the usual
     bool justo = true;       // false: no fair deal
+    // Seams: a copy of the plain protocol, one without the private line.
+    bool extensoes = true;
+    bool privado = true;
     // Seams: the fair deal's shuffle (a fixed deal), and its commands on their way out (a copy that cheats).
     std::function<std::array<int, 40>()> embaralhamento;
     std::function<QString(const QString &)> adulteraJusto;
+    // Seams: a mind of the test's for each match, and every command on its way out.
+    std::function<std::unique_ptr<Jogador>(std::uint64_t semente)> mente;
+    std::function<void(const QString &)> escuta;
 };
 
 // The robot's chat lines: by the moment, never the same line twice in a row.
@@ -130,6 +136,8 @@ private:
     quint64 FGeracao = 0;              // bumped at every hand start and at the end
     int FMaos = 0;
     int FPartidas = 0;
+
+    std::unique_ptr<Jogador> novaMente(std::uint64_t semente) const;
 };
 
 } // namespace robo

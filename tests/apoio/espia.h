@@ -43,6 +43,7 @@ struct EspiaPrincipal
     std::deque<TarefaRede> &fila() { return f.FSessao->FConexao->FFila; }
     Anuncio *anuncio() { return f.FSessao->anuncio(); }
     quint16 &porta() { return f.FAmbiente.porta; }
+    TSessao &sessao() { return *f.FSessao; }
     // One side's score in the match, shown on the captions as a hand's end shows it.
     void definePontos(bool proprio, int pontos)
     {
