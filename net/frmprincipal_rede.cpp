@@ -1,4 +1,4 @@
-// Connection management, the command dispatchers and the chat of the board.
+// Connection management and the chat of the board: what its session (net/sessao.h) tells, drawn.
 #include "app/frmprincipal.h"
 
 #include "app/controles.h"
