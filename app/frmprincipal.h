@@ -259,6 +259,7 @@ private:
     QString legenda(regras::Lado lado) const;
     void jogaPropria(int slot);
     void jogaOponente(int slot, bool encoberta);
+    void clicaOponente(int slot);
     void mostraJaSeAlheia(bool proprio);
     // What the session tells, drawn.
     void identificou(bool retomando) override { passosIdentificacao(retomando); }

@@ -99,17 +99,26 @@ void TfrmPrincipal::jogaPropria(int slot)
 
 void TfrmPrincipal::opCarta1Click()
 {
-    jogaOponente(1, false);
+    clicaOponente(1);
 }
 
 void TfrmPrincipal::opCarta2Click()
 {
-    jogaOponente(2, false);
+    clicaOponente(2);
 }
 
 void TfrmPrincipal::opCarta3Click()
 {
-    jogaOponente(3, false);
+    clicaOponente(3);
+}
+
+// Only where the rules would take that card from the peer.
+void TfrmPrincipal::clicaOponente(int slot)
+{
+    if (partida().podeJogar(seguinte(Local), slot, false) != Recusa::Aceita)
+        return;
+    partida().marcaJogada(seguinte(Local), slot);
+    jogaOponente(slot, false);
 }
 
 void TfrmPrincipal::jogaOponente(int slot, bool encoberta)

@@ -230,6 +230,9 @@ void ParRobo::comecaMao()
 
 void ParRobo::cartaDoPeer(int slot, bool encoberta)
 {
+    // What still comes after the end changes nothing.
+    if (FEncerrado)
+        return;
     poe(seguinte(Local), slot, encoberta);
 }
 

@@ -92,7 +92,11 @@ signals:
 private:
     // What the session tells.
     void identificou(bool retomando) override;
-    void chatDoPeer(const QString &carga) override { emit chat(carga); }
+    void chatDoPeer(const QString &carga) override
+    {
+        if (!FEncerrado)
+            emit chat(carga);
+    }
     void antesDoComando() override { FFalou = false; }
     void maoRecebida() override { comecaMao(); }
     void cortePedido() override;
@@ -101,7 +105,11 @@ private:
     void cartaDoPeer(int slot, bool encoberta) override;
     void apostaRecebida(regras::Nivel, bool) override { agenda(); }
     void aceiteRecebido(regras::Nivel, bool) override { agenda(); }
-    void correuPeer() override { fimDeMao(); }
+    void correuPeer() override
+    {
+        if (!FEncerrado)
+            fimDeMao();
+    }
 
     void ligaSessao();
     // After the pause, unless the hand or the robot moved on meanwhile.
