@@ -158,9 +158,7 @@ void TfrmPrincipal::criaControles()
     opcoes.rediscaMs = FAmbiente.rediscaMs;
     opcoes.embaralhamento = FAmbiente.embaralhamento;
     opcoes.adulteraJusto = FAmbiente.adulteraJusto;
-    FSessao = new TSessao(
-        *this, [this] { return papelServidor() ? protocolo::Papel::Servidor : protocolo::Papel::Cliente; },
-        *FAmbiente.sorteio, opcoes, this);
+    FSessao = new TSessao(*this, *FAmbiente.sorteio, opcoes, this);
     Client = FSessao->conexao().cliente();
     Servidor = FSessao->conexao().servidor();
 
@@ -517,9 +515,9 @@ void TfrmPrincipal::ligaSinais()
     connect(Fechar1, &QAction::triggered, this, &TfrmPrincipal::Fechar1Click);
     connect(tmAnima, &QTimer::timeout, this, &TfrmPrincipal::tmAnimaTimer);
     connect(tmAnima2, &QTimer::timeout, this, &TfrmPrincipal::tmAnima2Timer);
-    // QAction ticks itself before triggered(); the handler owns the tick.
+    // QAction ticks itself before triggered(); the handler owns the tick, from the session's role.
     connect(Servidor1, &QAction::triggered, this, [this] {
-        Servidor1->setChecked(!Servidor1->isChecked());
+        Servidor1->setChecked(papelServidor());
         Servidor1Click();
     });
     connect(btnConectar, &QToolButton::clicked, this, &TfrmPrincipal::btnConectarClick);

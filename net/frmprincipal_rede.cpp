@@ -183,7 +183,7 @@ void TfrmPrincipal::silenciaSockets()
 
 bool TfrmPrincipal::papelServidor() const
 {
-    return Servidor1->isChecked();
+    return FSessao->servidor();
 }
 
 void TfrmPrincipal::fechaCliente()
@@ -200,12 +200,13 @@ void TfrmPrincipal::fechaServidor()
 void TfrmPrincipal::Servidor1Click()
 {
     // Leaving the server role never drops a client without the reset.
-    if ((Servidor1->isChecked() && FSessao->conexao().temConexoes()) || FSessao->retomada().aguardando())
+    if ((papelServidor() && FSessao->conexao().temConexoes()) || FSessao->retomada().aguardando())
         btnDesconectarClick();
-    Servidor1->setChecked(!Servidor1->isChecked());
-    SB->setTexto(1, Servidor1->isChecked() ? QStringLiteral("Servidor") : QStringLiteral("Cliente"));
+    FSessao->definePapel(papelServidor() ? Papel::Cliente : Papel::Servidor);
+    Servidor1->setChecked(papelServidor());
+    SB->setTexto(1, papelServidor() ? QStringLiteral("Servidor") : QStringLiteral("Cliente"));
     // A server left listening after its client went stops when the role changes.
-    if (!Servidor1->isChecked() && Servidor->isListening())
+    if (!papelServidor() && Servidor->isListening())
         fechaServidor();
 }
 

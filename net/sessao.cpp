@@ -10,11 +10,10 @@ using protocolo::Comando;
 using protocolo::Papel;
 using regras::Nivel;
 
-TSessao::TSessao(TJogadorSessao &jogador, std::function<Papel()> papel, cartas::Sorteio &sorteio,
-                 const Opcoes &opcoes, QObject *pai)
-    : QObject(pai), FJogador(jogador), FPapel(std::move(papel)), FSorteio(sorteio), FOpcoes(opcoes)
+TSessao::TSessao(TJogadorSessao &jogador, cartas::Sorteio &sorteio, const Opcoes &opcoes, QObject *pai)
+    : QObject(pai), FJogador(jogador), FSorteio(sorteio), FOpcoes(opcoes)
 {
-    FConexao = new TConexao(*this, FPapel, this);
+    FConexao = new TConexao(*this, [this] { return FPapel; }, this);
     // The card table, so that the first deal's names are known.
     FPartida.CarregaCartas();
     FRetomada = new TRetomada(*FConexao, this);

@@ -85,9 +85,8 @@ public:
         std::function<QString(const QString &)> adulteraJusto;
     };
 
-    // `papel` says which role the session plays now; `sorteio` draws the plain deals.
-    TSessao(TJogadorSessao &jogador, std::function<protocolo::Papel()> papel, cartas::Sorteio &sorteio,
-            const Opcoes &opcoes, QObject *pai = nullptr);
+    // `sorteio` draws the plain deals.
+    TSessao(TJogadorSessao &jogador, cartas::Sorteio &sorteio, const Opcoes &opcoes, QObject *pai = nullptr);
     ~TSessao() override;
 
     TConexao &conexao() { return *FConexao; }
@@ -96,7 +95,9 @@ public:
     const TRetomada &retomada() const { return *FRetomada; }
     TPartida &partida() { return FPartida; }
     const TPartida &partida() const { return FPartida; }
-    bool servidor() const { return FPapel() == protocolo::Papel::Servidor; }
+    // The role it plays: the client that dials, or the server that deals.
+    void definePapel(protocolo::Papel papel) { FPapel = papel; }
+    bool servidor() const { return FPapel == protocolo::Papel::Servidor; }
     bool identificado() const { return FConexao->identificado(); }
     // What to give a friend far away while this session serves; made when first asked for.
     class Anuncio *anuncio();
@@ -208,7 +209,7 @@ private:
     void redisca();
 
     TJogadorSessao &FJogador;
-    std::function<protocolo::Papel()> FPapel;
+    protocolo::Papel FPapel = protocolo::Papel::Cliente;
     cartas::Sorteio &FSorteio;
     Opcoes FOpcoes;
     TConexao *FConexao = nullptr;

@@ -91,7 +91,7 @@ ParRobo::ParRobo(const OpcoesPar &opcoes, QObject *parent)
     o.rediscaMs = opcoes.rediscaMs;
     o.embaralhamento = opcoes.embaralhamento;
     o.adulteraJusto = opcoes.adulteraJusto;
-    FSessao = new TSessao(*this, [this] { return FPapel; }, FSorteio, o, this);
+    FSessao = new TSessao(*this, FSorteio, o, this);
     FSessao->defineRetrato(opcoes.personagem);
     FSessao->defineApelido(opcoes.apelido);
     FSessao->defineEscuta(opcoes.escuta);
@@ -129,7 +129,7 @@ void ParRobo::ligaSessao()
 
 void ParRobo::conecta(const QHostAddress &endereco, quint16 porta)
 {
-    FPapel = protocolo::Papel::Cliente;
+    FSessao->definePapel(protocolo::Papel::Cliente);
     enderecos::Servidor alvo;
     alvo.tipo = endereco.protocol() == QAbstractSocket::IPv6Protocol ? enderecos::Tipo::IPv6 : enderecos::Tipo::IPv4;
     alvo.ip = endereco;
@@ -138,7 +138,7 @@ void ParRobo::conecta(const QHostAddress &endereco, quint16 porta)
 
 void ParRobo::conecta(const QString &nome, quint16 porta)
 {
-    FPapel = protocolo::Papel::Cliente;
+    FSessao->definePapel(protocolo::Papel::Cliente);
     enderecos::Servidor alvo;
     alvo.tipo = enderecos::Tipo::Nome;
     alvo.nome = nome;
@@ -147,7 +147,7 @@ void ParRobo::conecta(const QString &nome, quint16 porta)
 
 bool ParRobo::escuta(const QHostAddress &endereco, quint16 porta)
 {
-    FPapel = protocolo::Papel::Servidor;
+    FSessao->definePapel(protocolo::Papel::Servidor);
     return FSessao->conexao().servidor()->listen(endereco, porta);
 }
 

@@ -130,7 +130,6 @@ private:
     int espera();
 
     OpcoesPar FOpcoes;
-    protocolo::Papel FPapel = protocolo::Papel::Cliente;
     SorteioSemente FSorteio;
     // The board's session: the greeting, the extensions, the fair deal, the rejoin and the match.
     TSessao *FSessao = nullptr;

@@ -126,8 +126,8 @@ public:
         TSessao::Opcoes o;
         o.rediscaMs = 30;
         o.embaralhamento = servidor ? embaralhaSemeado(11) : mesmaOrdem;
-        sessao = new TSessao(*this, [servidor] { return servidor ? protocolo::Papel::Servidor : protocolo::Papel::Cliente; },
-                             FSorteio, o, this);
+        sessao = new TSessao(*this, FSorteio, o, this);
+        sessao->definePapel(servidor ? protocolo::Papel::Servidor : protocolo::Papel::Cliente);
         sessao->defineApelido(QStringLiteral("Roteiro"));
         // A copy of the original protocol is known sooner.
         sessao->retomada().definePrazoAnuncio(300);
