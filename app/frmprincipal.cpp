@@ -150,18 +150,17 @@ void TfrmPrincipal::criaControles()
     MidList->setObjectName(QStringLiteral("MidList"));
     MidList->setMask(QStringLiteral("*.Mid"));
 
-    FConexao = new TConexao(*this, [this] { return papelServidor() ? protocolo::Papel::Servidor : protocolo::Papel::Cliente; },
-                            this);
-    Client = FConexao->cliente();
-    Servidor = FConexao->servidor();
-    FRetomada = new TRetomada(*FConexao, this);
-    FRetomada->defineOferece(FAmbiente.extensoes);
-    FRetomada->defineOferecePrivado(FAmbiente.privado);
-    FRetomada->defineOfereceJusto(FAmbiente.justo);
-    if (FAmbiente.prazoRetomadaMs > 0)
-        FRetomada->definePrazo(FAmbiente.prazoRetomadaMs);
-    if (FAmbiente.rediscaMs > 0)
-        FRetomada->defineRediscagem(FAmbiente.rediscaMs, FAmbiente.rediscaMs);
+    TSessao::Opcoes opcoes;
+    opcoes.extensoes = FAmbiente.extensoes;
+    opcoes.privado = FAmbiente.privado;
+    opcoes.justo = FAmbiente.justo;
+    opcoes.prazoRetomadaMs = FAmbiente.prazoRetomadaMs;
+    opcoes.rediscaMs = FAmbiente.rediscaMs;
+    opcoes.embaralhamento = FAmbiente.embaralhamento;
+    opcoes.adulteraJusto = FAmbiente.adulteraJusto;
+    FSessao = new TSessao(*this, *FAmbiente.sorteio, opcoes, this);
+    Client = FSessao->conexao().cliente();
+    Servidor = FSessao->conexao().servidor();
 
     posicionaFaixas();
 }
@@ -516,9 +515,9 @@ void TfrmPrincipal::ligaSinais()
     connect(Fechar1, &QAction::triggered, this, &TfrmPrincipal::Fechar1Click);
     connect(tmAnima, &QTimer::timeout, this, &TfrmPrincipal::tmAnimaTimer);
     connect(tmAnima2, &QTimer::timeout, this, &TfrmPrincipal::tmAnima2Timer);
-    // QAction ticks itself before triggered(); the handler owns the tick.
+    // QAction ticks itself before triggered(); the handler owns the tick, from the session's role.
     connect(Servidor1, &QAction::triggered, this, [this] {
-        Servidor1->setChecked(!Servidor1->isChecked());
+        Servidor1->setChecked(papelServidor());
         Servidor1Click();
     });
     connect(btnConectar, &QToolButton::clicked, this, &TfrmPrincipal::btnConectarClick);
@@ -541,7 +540,7 @@ void TfrmPrincipal::ligaSinais()
 
 void TfrmPrincipal::FormCreate()
 {
-    FConexao->defineIdentificado(false);
+    FSessao->conexao().defineIdentificado(false);
     btnDesconectar->setEnabled(false);
     SB->setTexto(1, QStringLiteral("Cliente"));
     FAleatorio.seed(quint32(QDateTime::currentMSecsSinceEpoch()));
@@ -556,8 +555,8 @@ void TfrmPrincipal::FormCreate()
         Led[n - 1]->setPicture(apagado->picture());
         LedD[n - 1]->setPicture(apagado->picture());
     }
-    FLedFase = 1;
-    FLedPasso = 0;
+    FLed.fase = 1;
+    FLed.passo = 0;
 }
 
 bool TfrmPrincipal::event(QEvent *e)
@@ -573,7 +572,7 @@ bool TfrmPrincipal::event(QEvent *e)
 void TfrmPrincipal::closeEvent(QCloseEvent *e)
 {
     // The peer resets at once rather than waiting for us.
-    FRetomada->encerra();
+    FSessao->encerra();
     FormClose();
     e->accept();
     emit fechada();
@@ -587,7 +586,7 @@ void TfrmPrincipal::FormClose()
 
 void TfrmPrincipal::Fechar1Click()
 {
-    FRetomada->encerra();
+    FSessao->encerra();
     fechaServidor();
     fechaCliente();
     close();

@@ -1,8 +1,9 @@
 #pragma once
-// The game board: a view over its match object (game/partida.h), which keeps
-// the game state and checks the peer's moves. Its members are defined in one
-// file per concern: layout and life cycle (app/), cards and turn lock (game/),
-// connection, protocol and chat (net/), decorations and media (media/).
+// The game board: a view over its session (net/sessao.h), which speaks to the
+// peer and keeps the match (game/partida.h); the board draws what the session
+// tells and hands it the user's moves. Its members are defined in one file per
+// concern: layout and life cycle (app/), cards and turn lock (game/),
+// connection and chat (net/), decorations and media (media/).
 
 #include "app/ambiente.h"
 #include "app/historico.h"
@@ -10,11 +11,7 @@
 #include "game/momentos.h"
 #include "game/partida.h"
 #include "media/temporizador.h"
-#include "net/conexao.h"
-#include "net/justo.h"
-#include "net/protocolo.h"
-#include "net/retomada.h"
-#include "net/enderecos.h"
+#include "net/sessao.h"
 
 #include <QAction>
 #include <QHash>
@@ -62,7 +59,7 @@ struct TImageList
     QPixmap imagem(int indice) const { return imagens.value(indice); }
 };
 
-class TfrmPrincipal : public QMainWindow, private TReceptor
+class TfrmPrincipal : public QMainWindow, private TJogadorSessao
 {
     Q_OBJECT
     friend struct EspiaPrincipal;
@@ -111,7 +108,8 @@ public:
     void JogaCarta(const QString &carta, const QString &jogador, bool proprio);
     void EncobreCarta(const QString &jogador, bool proprio);
     void btnEncobreClick();
-    void CalcPosicao();
+    // What the trick just put down did, as the session counted it.
+    void CalcPosicao(int rodada, const TPartida::Posicao &p);
 
     // Scoring and the raise ladder (game/)
     void CalculaCampeao();
@@ -154,7 +152,7 @@ public:
     Preferencias preferencias() const;
     QStringList musicasDisponiveis() const;
     // A peer is identified: new settings would clear its game.
-    bool partidaEmAndamento() const { return FConexao->identificado(); }
+    bool partidaEmAndamento() const { return FSessao->identificado(); }
     // Writes the edited values and runs the set-up again; false before the first set-up.
     bool aplicaPreferencias(const Preferencias &p);
     void ComoJogar1Click();
@@ -246,7 +244,9 @@ private:
     bool teclaDaMesa(const QKeyEvent *tecla);
     void comecaMao();
     void zeraFlagsDaMao();
-    void lePlacarDaMesa();
+    // The scores of the match on their captions.
+    void mostraPlacar();
+    TPartida &partida() const { return FSessao->partida(); }
     void recolheCartas();
     void mostraCarta(TImage *imagem, const QString &carta);
     QPixmap leFigura(const QString &carta) const;
@@ -254,27 +254,39 @@ private:
     // once the cut is asked for or the deal is under way.
     void carregaFiguras();
     void mostraMaoPropria();
-    void enviaDistribuicao();
     TImage *slotMesa(int rodada, int jogada) const;
     QLabel *linhaRodada(int rodada) const;
     QString legenda(regras::Lado lado) const;
     void jogaPropria(int slot);
-    void jogaOponente(int slot, bool encoberta, const QString &nome = {});
+    void jogaOponente(int slot, bool encoberta);
+    void clicaOponente(int slot);
     void mostraJaSeAlheia(bool proprio);
+    // What the session tells, drawn.
+    void identificou(bool retomando) override { passosIdentificacao(retomando); }
+    void apelidoDoPeer() override { recebeApelido(); }
+    void retratoDoPeer(quint32 numero) override { MostraFoto(numero, 2); }
+    void chatDoPeer(const QString &carga) override { recebeChat(carga); }
+    void antesDoComando() override { mostraChatPendente(); }
+    void maoChegou() override;
+    void maoRecebida() override { recebeTombo(); }
+    bool podeCortar() override;
+    void cortePedido() override { recebeCortaBaralho(); }
+    void corteLiberado() override { TravaJogo(false); }
+    void antesDeDistribuir(bool corteDoPeer) override;
+    void distribuiu(bool corteDoPeer) override;
+    void placarZerado() override { recebeZeraPlacar(); }
+    void cartaDoPeer(int slot, bool encoberta) override { jogaOponente(slot, encoberta); }
+    void suaVez() override { recebeSuaVez(); }
+    bool podeResponder() override;
+    void apostaRecebida(regras::Nivel n, bool sobreANossa) override { recebeAposta(n, sobreANossa); }
+    void aceiteRecebido(regras::Nivel n, bool devolveVez) override { recebeAceite(n, devolveVez); }
+    void correuPeer() override { recebeCorreu(); }
     void recebeZeraPlacar();
     void recebeCortaBaralho();
-    void recebeCortoBaralho();
-    void recebeCarta(bool propria, int slot, const QString &carga);
-    void recebeTombo(const QString &carga);
-    // The fair deal (net/justo.h): its commands, the server's steps that wait
-    // for its own cards, the keys at the end of a hand, a peer that cheats.
-    void recebeJusto(const QString &comando);
-    void quandoMaoJusta(std::function<void()> passo);
-    void daMaoJusta();
-    void encerraMaoJusta();
+    void recebeTombo();
     void recebeSuaVez();
-    void recebeAposta(regras::Nivel n);
-    void recebeAceite(regras::Nivel n);
+    void recebeAposta(regras::Nivel n, bool sobreANossa);
+    void recebeAceite(regras::Nivel n, bool devolveVez);
     void recebeCorreu();
     void fechaDialogosDoJogo();
 
@@ -292,17 +304,21 @@ private:
     void ligaAnuncio();
     void anunciaServidor();
     void fechaServidor();
-    bool escutaServidor();
+    // `local`: for the robot, on 127.0.0.1 at any free port.
+    void conecta(bool local);
+    bool escutaServidor(bool local);
     void fechaCliente();
     bool papelServidor() const;
     regras::Lado proximoCorte() const;   // who cuts the next hand, when this copy can tell
     void resetaMesa(const QString &estado);
-    void enviaIdentificacao(QTcpSocket *socket);
     void silenciaSockets();
     void anulaConexao();
     // A dropped match kept for the peer (net/).
     void ligaRetomada();
     void mostraEspera();
+    void mantida(bool jaEsperava);
+    // Panel 2's prompts, kept here so that a rejoin shows the one of before the drop.
+    void aviso(const QString &texto);
     // What protects this connection, from its state: the mark on the board and in the title.
     void mostraProtecao();
     // The match ended over a forged message.
@@ -310,22 +326,14 @@ private:
     void retomou();
     void recusaConexao();
     void desisteDaEspera();
-    bool mantemPartidaCliente();
-    bool mantemPartidaServidor(QTcpSocket *socket);
-    void redisca();
-    void discaServidor(const enderecos::Servidor &alvo);
-    // The connection's commands, handed out a slice at a time.
-    void recebeComando(protocolo::Papel papel, const QByteArray &comando) override;
+    // The connection's slices: chat gathered and shown, failures told.
     void falhou(const QString &mensagem) override;
-    void descartado(protocolo::Papel papel, const QByteArray &comando) override;
     void antesDeEvento() override;
     void depoisDeComando() override;
     void fimDeFatia() override;
     void mostraChatPendente();
-    void despachaComando(protocolo::Papel papel, const QString &comando);
-    void passosIdentificacao();
-    void recebeApelido(const QString &apelido);
-    void recebePerso(const QString &carga);
+    void passosIdentificacao(bool retomando);
+    void recebeApelido();
     void recebeChat(const QString &carga);
     void mostraErroDoPeer(const QString &mensagem);
 
@@ -338,42 +346,39 @@ private:
     Ambiente FAmbiente;
     bool FAtivado = false;
     QRandomGenerator FAleatorio;               // deals and the random music choice
-
-    // The match: deal, tricks, ladder and scores.
-    TPartida FPartida;
-    QString FApelidoOponente;
-    qint32 FLedFase = 1;
-    qint32 FLedPasso = 0;
+    // The peer, the match, and everything said between them.
+    TSessao *FSessao = nullptr;
     std::unique_ptr<TIniFile> FIni;
-    qint32 FPersonagem = 1;
-    qint32 FBaralho = 1;
-    QString FMusica;
-    QString FApelido;
-    QString FPastaMusicas;
-    QString FPastaPrograma;
-    bool FSom = true;
-
+    struct Ajustes
+    {
+        qint32 baralho = 1;
+        QString musica;
+        QString pastaMusicas;
+        QString pastaPrograma;
+        bool som = true;
+        bool abrePorta = true;                 // ask the home router for the port
+    } FAjustes;
     std::array<QPixmap, cartas::TotalCartas + 1> FFiguras;   // dealer: the faces loaded at "Novo Jogo"
+    struct Leds
+    {
+        qint32 fase = 1;
+        qint32 passo = 0;
+    } FLed;
+    struct Aviso
+    {
+        QString atual;                         // panel 2's prompt
+        QString antesDaQueda;                  // shown again on the rejoin
+    } FAviso;
     bool FCaixaDoPeer = false;                // an error box raised by the peer's input is open
-    // The connection: sockets, framing, the queue and its slices, identification, generations.
-    TConexao *FConexao = nullptr;
-    TRetomada *FRetomada = nullptr;           // extensions of two copies of ours; a dropped match kept
-    std::unique_ptr<TBaralhoJusto> FJusto;    // the fair deal of this connection's match
-    bool FMaoJusta = false;                   // the hand on the table was dealt by it
-    bool FSorteioAdiado = false;              // server: the deal waits to know whether it is the fair one
-    std::function<void()> FAposJusto;         // server: what waits for its own cards
-    quint64 FConexaoAposJusto = 0;
-    QString FPromptAntesDaQueda;               // panel 2 when the connection dropped, shown again on the rejoin
-    enderecos::Servidor FAlvo;                 // client: the address last dialled, dialled again after a drop
-    QStringList FChatPendente;                 // chat handled in this slice, shown at once
-    int FChatDito = 0;                         // chat lines waiting in the next announcement
-    qint64 FChatNaoDito = 0;                   // and those beyond it, said as a count
-    bool FEscutaLocal = false;                 // the next listen is for the robot: 127.0.0.1, any free port
+    struct Chat
+    {
+        QStringList pendente;                  // handled in this slice, shown at once
+        int dito = 0;                          // lines waiting in the next announcement
+        qint64 naoDito = 0;                    // and those beyond it, said as a count
+    } FChat;
     QPointer<QObject> FRobo;                   // the computer opponent, while it plays
     QMenu *Niveis1 = nullptr;                  // Computador1's submenu: Facil1, Medio1, Dificil1
     void montaNiveisComputador();
     // The peer is the robot this copy started: no one can compare a code with it.
     bool contraComputadorLocal() const;
-    Anuncio *FAnuncio = nullptr;               // what to give a friend far away, while serving
-    bool FAbrePorta = true;                    // ask the home router for the port
 };

@@ -12,7 +12,7 @@
 
 void TfrmPrincipal::ligaLeitor()
 {
-    Locutor = new TLocutor(AreaCliente, SB, [this] { return FApelidoOponente; });
+    Locutor = new TLocutor(AreaCliente, SB, [this] { return FSessao->apelidoOponente(); });
 
     // Pictures and lines that only decorate say nothing a player needs.
     for (TImage *led : Led)

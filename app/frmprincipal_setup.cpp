@@ -14,42 +14,42 @@
 
 void TfrmPrincipal::FormActivate()
 {
-    FPastaPrograma = FAmbiente.pastaPrograma;
-    FPastaMusicas = FPastaPrograma + QStringLiteral("Musicas/");
+    FAjustes.pastaPrograma = FAmbiente.pastaPrograma;
+    FAjustes.pastaMusicas = FAjustes.pastaPrograma + QStringLiteral("Musicas/");
 
     // Messages name the settings file as it lies in the program's folder.
     const QString ini = FAmbiente.arquivoPreferencias();
-    FIni = ini.startsWith(FPastaPrograma)
-               ? std::make_unique<TIniFile>(ini, ini.mid(FPastaPrograma.size()))
+    FIni = ini.startsWith(FAjustes.pastaPrograma)
+               ? std::make_unique<TIniFile>(ini, ini.mid(FAjustes.pastaPrograma.size()))
                : std::make_unique<TIniFile>(ini);
-    Preferencias p = lePreferencias(*FIni, FApelido);
+    Preferencias p = lePreferencias(*FIni, FSessao->apelido());
     btnMusica->setIcon(QIcon(imFerramentas.imagem(p.som ? 3 : 4)));
     corrigePreferencias(p);
-    FPersonagem = p.personagem;
-    FBaralho = p.baralho;
-    FApelido = p.apelido;
-    FMusica = p.musica;
-    FSom = p.som;
-    FAbrePorta = p.abrePorta;
+    FSessao->defineRetrato(p.personagem);
+    FAjustes.baralho = p.baralho;
+    FSessao->defineApelido(p.apelido);
+    FAjustes.musica = p.musica;
+    FAjustes.som = p.som;
+    FAjustes.abrePorta = p.abrePorta;
 
     for (QLabel *l : {lblCarta1, lblCarta2, lblRodada1, lblRodada2, lblRodada3, lblResultado})
         l->clear();
 
-    opCarta1->setPicture(Baralho[FBaralho - 1]->picture());
+    opCarta1->setPicture(Baralho[FAjustes.baralho - 1]->picture());
     for (TImage *c : {opCarta2, opCarta3, suaCarta1, suaCarta2, suaCarta3}) {
         c->setPicture(opCarta1->picture());
         c->setDetalhe({});
     }
 
     TravaJogo(true);
-    FPartida.reinicia();
+    partida().reinicia();
     marcaLabel(lblEncobre, false);
-    MostraFoto(quint32(FPersonagem), 1);
+    MostraFoto(quint32(FSessao->retrato()), 1);
     CarregaCartas();
 
-    SB->setTexto(2, QStringLiteral("Verificando Baralho..."));
+    aviso(QStringLiteral("Verificando Baralho..."));
     for (int i = 1; i <= cartas::TotalCartas; ++i) {
-        if (!QFileInfo::exists(FPastaPrograma + QStringLiteral("Cartas/") + cartas::arquivoCarta(FPartida.nomes()[i]))) {
+        if (!QFileInfo::exists(FAjustes.pastaPrograma + QStringLiteral("Cartas/") + cartas::arquivoCarta(partida().nomes()[i]))) {
             if (FAmbiente.bipe)
                 FAmbiente.bipe();
             QMessageBox::information(this, TituloAplicacao,
@@ -61,11 +61,11 @@ void TfrmPrincipal::FormActivate()
             return;
         }
     }
-    SB->setTexto(2, QString());
+    aviso(QString());
 
-    UDFoto->setPosition(FPersonagem);
-    lblJogador1->setText(FApelido);
+    UDFoto->setPosition(FSessao->retrato());
+    lblJogador1->setText(FSessao->apelido());
     // A folder that is gone lists nothing, so "<Aleatório>" never picks a stale name.
-    MidList->setDirectory(FPastaMusicas);
+    MidList->setDirectory(FAjustes.pastaMusicas);
     iniciaMusicaDoPreparo();
 }

@@ -16,12 +16,12 @@ void TfrmPrincipal::PreferenciaClick()
 Preferencias TfrmPrincipal::preferencias() const
 {
     Preferencias p;
-    p.personagem = FPersonagem;
-    p.baralho = FBaralho;
-    p.apelido = FApelido;
-    p.musica = FMusica;
-    p.som = FSom;
-    p.abrePorta = FAbrePorta;
+    p.personagem = FSessao->retrato();
+    p.baralho = FAjustes.baralho;
+    p.apelido = FSessao->apelido();
+    p.musica = FAjustes.musica;
+    p.som = FAjustes.som;
+    p.abrePorta = FAjustes.abrePorta;
     return p;
 }
 

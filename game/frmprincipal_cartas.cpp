@@ -9,8 +9,8 @@
 void TfrmPrincipal::CarregaCartas()
 {
     recolheCartas();
-    FPartida.CarregaCartas();
-    SB->setTexto(2, QString());
+    partida().CarregaCartas();
+    aviso(QString());
 }
 
 // The hands back on show, the table empty.
@@ -33,25 +33,24 @@ QString TfrmPrincipal::AchaMaior(const QString &rank) const
 
 int TfrmPrincipal::LocalizaCarta(const QString &nome, bool exato) const
 {
-    return FPartida.LocalizaCarta(nome, exato);
+    return partida().LocalizaCarta(nome, exato);
 }
 
 void TfrmPrincipal::AtribuiManilhas()
 {
-    FPartida.AtribuiManilhas();
+    partida().AtribuiManilhas();
 }
 
 void TfrmPrincipal::TravaJogo(bool trava)
 {
     if (!trava)
-        SB->setTexto(2, QStringLiteral("Sua Vez..."));
+        aviso(QStringLiteral("Sua Vez..."));
     const QList<QWidget *> controles = {opCarta1, opCarta2, suaCarta1, suaCarta2, suaCarta3, Carta1,
                                         Carta2, tombCarta, btnCorrer, opCarta3};
     for (QWidget *c : controles)
         c->setEnabled(!trava);
     // A hand of eleven is never raised. Set once: each change is an event for screen readers.
-    lePlacarDaMesa();
-    btnTruco->setEnabled(!trava && !FPartida.jaTrucou() && !FPartida.maoDeOnze());
+    btnTruco->setEnabled(!trava && !partida().jaTrucou() && !partida().maoDeOnze());
 }
 
 void TfrmPrincipal::LedTruco()
@@ -60,11 +59,11 @@ void TfrmPrincipal::LedTruco()
     const std::pair<QLabel *, Nivel> niveis[] = {
         {lblTruco, Nivel::Truco}, {lblSeis, Nivel::Seis}, {lblNove, Nivel::Nove}, {lblDoze, Nivel::Doze}};
     for (const auto &[label, n] : niveis)
-        marcaLabel(label, FPartida.alcancou(n));
+        marcaLabel(label, partida().alcancou(n));
 }
 
-// The scores are the captions: the rules read them back before they count.
-void TfrmPrincipal::lePlacarDaMesa()
+void TfrmPrincipal::mostraPlacar()
 {
-    FPartida.definePlacar({regras::lePlacar(lblPontos1->text()), regras::lePlacar(lblPontos2->text())});
+    lblPontos1->setText(regras::placar(partida().placar()[equipeDe(Local)]));
+    lblPontos2->setText(regras::placar(partida().placar()[equipeDe(seguinte(Local))]));
 }

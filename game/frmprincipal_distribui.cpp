@@ -19,7 +19,7 @@ QPixmap TfrmPrincipal::leFigura(const QString &carta) const
 {
     const QString arquivo = QStringLiteral("Cartas/") + cartas::arquivoCarta(carta);
     QPixmap figura;
-    if (!figura.load(FPastaPrograma + arquivo))
+    if (!figura.load(FAjustes.pastaPrograma + arquivo))
         throw std::runtime_error(QStringLiteral("Não foi possível carregar a figura \"%1\".")
                                      .arg(QDir::toNativeSeparators(arquivo))
                                      .toStdString());
@@ -37,7 +37,7 @@ void TfrmPrincipal::carregaFiguras()
 
 void TfrmPrincipal::mostraCarta(TImage *imagem, const QString &carta)
 {
-    const int indice = FPartida.LocalizaCarta(carta, true);
+    const int indice = partida().LocalizaCarta(carta, true);
     const bool carregada = indice >= 1 && indice <= cartas::TotalCartas && !FFiguras[indice].isNull();
     imagem->setPicture(carregada ? FFiguras[indice] : leFigura(carta));
     imagem->setDetalhe(cartas::nomeFalado(carta));
@@ -45,98 +45,53 @@ void TfrmPrincipal::mostraCarta(TImage *imagem, const QString &carta)
 
 void TfrmPrincipal::mostraMaoPropria()
 {
-    mostraCarta(tombCarta, FPartida.tombo());
-    mostraCarta(suaCarta1, FPartida.carta(Local, 1));
-    mostraCarta(suaCarta2, FPartida.carta(Local, 2));
-    mostraCarta(suaCarta3, FPartida.carta(Local, 3));
-    lePlacarDaMesa();
-    Locutor->avisa(falas::novaMao(FPartida.tombo(), FPartida.minhasCartas(), FPartida.maoDeOnze()));
+    mostraCarta(tombCarta, partida().tombo());
+    mostraCarta(suaCarta1, partida().carta(Local, 1));
+    mostraCarta(suaCarta2, partida().carta(Local, 2));
+    mostraCarta(suaCarta3, partida().carta(Local, 3));
+    Locutor->avisa(falas::novaMao(partida().tombo(), partida().minhasCartas(), partida().maoDeOnze()));
     anotaMaoDeOnze();
 }
 
 void TfrmPrincipal::comecaMao()
 {
-    FPartida.comecaMao();
+    partida().comecaMao();
 }
 
 // The eight Booleans of a hand, cleared together at every hand start.
 void TfrmPrincipal::zeraFlagsDaMao()
 {
-    FPartida.zeraFlagsDaMao();
+    partida().zeraFlagsDaMao();
     marcaLabel(lblEncobre, false);
-}
-
-void TfrmPrincipal::enviaDistribuicao()
-{
-    // The fair deal sends no card: the keys that open the client's own.
-    if (FMaoJusta) {
-        if (const QString chaves = FJusto->chavesDoCliente(); !chaves.isEmpty())
-            EnviaComando(chaves);
-        return;
-    }
-    for (int i = 1; i <= 3; ++i)
-        EnviaComando(protocolo::comando(protocolo::doSlot(Comando::SuaCarta1, i), FPartida.carta(seguinte(Local), i)));
-    for (int i = 1; i <= 3; ++i)
-        EnviaComando(protocolo::comando(protocolo::doSlot(Comando::OpCarta1, i), FPartida.carta(Local, i)));
-    EnviaComando(protocolo::comando(Comando::Tombo, FPartida.tombo()));
 }
 
 void TfrmPrincipal::btnNovoJogoClick()
 {
     // A face that cannot be loaded stops the hand before anything changes or is sent.
     carregaFiguras();
-    lePlacarDaMesa();
-    if (FPartida.partidaAcabou()) {
-        EnviaComando(protocolo::comando(Comando::ZeraPlacar));
-        FPartida.zeraPlacar();
-        lblPontos1->setText(QStringLiteral("00"));
-        lblPontos2->setText(QStringLiteral("00"));
-    }
-    if (FPartida.placar() == std::array<int, Equipes>{})
-        FRetomada->novaPartida();
-    CarregaCartas();
+    const bool corteProprio = FSessao->comecaMao();
+    mostraPlacar();
+    recolheCartas();
+    aviso(QString());
     limpaMesa();
-    comecaMao();
-    FMaoJusta = FJusto && FRetomada->justo();
-    // A copy of ours whose announcement is still on its way may yet ask for
-    // the fair deal: the cards are drawn when they are dealt.
-    FSorteioAdiado = !FMaoJusta && FJusto && FAmbiente.justo && !FRetomada->peerAnunciou() && !FRetomada->peerOriginal();
-    if (FMaoJusta || FSorteioAdiado) {
-        for (QLabel *l : {lblRodada1, lblRodada2, lblRodada3, lblResultado})
-            l->clear();
-        // Both copies shuffle while the cut goes on; the cards open after it.
-        if (FMaoJusta)
-            EnviaComando(FJusto->comecaMao());
-    } else {
-        SorteaCartas();
-    }
+    for (QLabel *l : {lblRodada1, lblRodada2, lblRodada3, lblResultado})
+        l->clear();
     TravaJogo(true);
 
-    if (FPartida.corteLocal()) {
-        FPartida.alternaCorte();
+    if (corteProprio) {
         if (frmCorta) {
-            const quint64 conexao = FConexao->geracao();
+            const quint64 conexao = FSessao->conexao().geracao();
             frmCorta->exec();
             // The connection ended beneath the dialog: the hand is gone.
-            if (conexao != FConexao->geracao())
+            if (conexao != FSessao->conexao().geracao())
                 return;
         }
-        quandoMaoJusta([this] {
-            mostraMaoPropria();
-            // Whoever did not cut leads: here the client.
-            FPartida.abreMao(seguinte(Local));
-            enviaDistribuicao();
-            EnviaComando(protocolo::comando(Comando::CortoBaralho));
-        });
+        FSessao->corteProprio();
     } else {
-        FPartida.alternaCorte();
-        SB->setTexto(2, QStringLiteral("Aguardando Corte no Baralho..."));
-        EnviaComando(protocolo::comando(Comando::CortaBaralho));
-        FPartida.aguardaCorte();
+        aviso(QStringLiteral("Aguardando Corte no Baralho..."));
     }
 
-    zeraFlagsDaMao();
-    FPartida.limpaVazas();
+    marcaLabel(lblEncobre, false);
     LedTruco();
     btnNovoJogo->setEnabled(false);
     btnEncobre->setEnabled(false);
@@ -146,84 +101,62 @@ void TfrmPrincipal::btnNovoJogoClick()
 void TfrmPrincipal::SorteaCartas()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    FPartida.SorteaCartas(*FAmbiente.sorteio);
+    partida().SorteaCartas(*FAmbiente.sorteio);
     for (QLabel *l : {lblRodada1, lblRodada2, lblRodada3, lblResultado})
         l->clear();
     QApplication::restoreOverrideCursor();
 }
 
-// Server: the client has cut; the server shows its hand, deals and leads.
-void TfrmPrincipal::recebeCortoBaralho()
+// Server: the hand is dealt; after the client's cut the server leads it.
+void TfrmPrincipal::antesDeDistribuir(bool corteDoPeer)
 {
-    if (papelServidor()) {
-        // Only the cut the server asked for continues a hand.
-        if (FPartida.podeReceberCorte() != Recusa::Aceita)
-            return;
-        FPartida.recebeCorte();
-        quandoMaoJusta([this] {
-            mostraMaoPropria();
-            btnEncobre->setEnabled(false);
-            zeraFlagsDaMao();
-            FPartida.abreMao(Local);
-            EnviaComando(protocolo::MarcaCorte);
-            enviaDistribuicao();
-            TravaJogo(false);
-            LedTruco();
-        });
-        return;
+    mostraMaoPropria();
+    if (corteDoPeer) {
+        btnEncobre->setEnabled(false);
+        marcaLabel(lblEncobre, false);
     }
-    // Client: the server cut, so the client leads the hand it has just dealt.
-    if (FPartida.podeLiberarCorte() != Recusa::Aceita)
+}
+
+void TfrmPrincipal::distribuiu(bool corteDoPeer)
+{
+    if (!corteDoPeer)
         return;
-    FPartida.liberaCorte();
     TravaJogo(false);
+    LedTruco();
 }
 
 void TfrmPrincipal::recebeZeraPlacar()
 {
-    if (FPartida.podeZerarPlacar() != Recusa::Aceita)
-        return;
-    FPartida.zeraPlacar();
-    lblPontos1->setText(QStringLiteral("00"));
-    lblPontos2->setText(QStringLiteral("00"));
+    mostraPlacar();
     // A new match: the last one's hand goes now, before the cut.
     limpaMesa();
 }
 
+bool TfrmPrincipal::podeCortar()
+{
+    return frmCorta && !frmCorta->isVisible();
+}
+
 void TfrmPrincipal::recebeCortaBaralho()
 {
-    if (!frmCorta || frmCorta->isVisible() || FPartida.podePedirCorte() != Recusa::Aceita)
-        return;
     limpaMesa();
-    const quint64 conexao = FConexao->geracao();
+    const quint64 conexao = FSessao->conexao().geracao();
     frmCorta->exec();
-    if (conexao == FConexao->geracao()) {
-        FPartida.cortou();
-        EnviaComando(protocolo::comando(Comando::CortoBaralho));
-    }
+    if (conexao == FSessao->conexao().geracao())
+        FSessao->corta();
 }
 
-void TfrmPrincipal::recebeCarta(bool propria, int slot, const QString &carga)
+// Client: the turned card came; the table shows the new hand.
+void TfrmPrincipal::maoChegou()
 {
-    // Between copies of the fair deal no card travels in clear.
-    if (FRetomada->exigeJusto())
-        return;
-    // Only the 40 names of the deck are taken, and only between hands.
-    if (FPartida.podeReceberCarta(carga) != Recusa::Aceita)
-        return;
-    FPartida.recebeCarta(propria, slot, carga);
-}
-
-void TfrmPrincipal::recebeTombo(const QString &carga)
-{
-    if (!FPartida.admiteTombo(carga))
-        return;
-    FMaoJusta = false;
-    FPartida.recebeTombo(carga);
     limpaMesa();
     mostraMaoPropria();
-    CarregaCartas();
-    FPartida.abreMaoRecebida();
+    recolheCartas();
+    aviso(QString());
+}
+
+void TfrmPrincipal::recebeTombo()
+{
     marcaLabel(lblEncobre, false);
     for (QLabel *l : {lblRodada1, lblRodada2, lblRodada3, lblResultado})
         l->clear();
@@ -231,71 +164,4 @@ void TfrmPrincipal::recebeTombo(const QString &carga)
     btnEncobre->setEnabled(false);
     UDFoto->setEnabled(false);
     LedTruco();
-}
-
-// Server: a step of the deal that needs its own cards runs once they are open.
-void TfrmPrincipal::quandoMaoJusta(std::function<void()> passo)
-{
-    const bool adiado = std::exchange(FSorteioAdiado, false);
-    if (!FMaoJusta && FJusto && FRetomada->justo()) {
-        // The client's announcement came after "Novo Jogo": the fair deal begins now.
-        FMaoJusta = true;
-        EnviaComando(FJusto->comecaMao());
-    } else if (adiado) {
-        FPartida.SorteaCartas(*FAmbiente.sorteio);
-    }
-    if (!FMaoJusta || FJusto->maoPronta()) {
-        if (FMaoJusta)
-            daMaoJusta();
-        passo();
-        return;
-    }
-    FAposJusto = std::move(passo);
-    FConexaoAposJusto = FConexao->geracao();
-}
-
-void TfrmPrincipal::daMaoJusta()
-{
-    FPartida.daMaoJusta({QString(), FJusto->minha(1), FJusto->minha(2), FJusto->minha(3)}, FJusto->tombo());
-}
-
-void TfrmPrincipal::recebeJusto(const QString &comando)
-{
-    if (!FJusto || !FRetomada->justo())
-        return;
-    const TBaralhoJusto::Resposta r = FJusto->recebe(comando);
-    for (const QString &c : r.envia)
-        EnviaComando(c);
-    switch (r.evento) {
-    case TBaralhoJusto::Evento::Nenhum:
-    case TBaralhoJusto::Evento::Conferida:
-        break;
-    case TBaralhoJusto::Evento::Trapaca:
-        linhaViolada(FJusto->erro());
-        break;
-    case TBaralhoJusto::Evento::MaoPronta:
-        if (papelServidor()) {
-            if (FAposJusto && FConexaoAposJusto == FConexao->geracao()) {
-                daMaoJusta();
-                std::exchange(FAposJusto, {})();
-            }
-        } else {
-            // The client's cards open where the deal used to arrive, and start the hand as its turned card did.
-            FPartida.recebeMaoJusta({QString(), FJusto->minha(1), FJusto->minha(2), FJusto->minha(3)});
-            recebeTombo(FJusto->tombo());
-            FMaoJusta = true;
-        }
-        break;
-    case TBaralhoJusto::Evento::CartaAberta:
-        FPartida.revelaOponente(r.slot, FJusto->doAdversario(r.slot));
-        break;
-    }
-}
-
-void TfrmPrincipal::encerraMaoJusta()
-{
-    if (!FMaoJusta || !FJusto)
-        return;
-    if (const QString fim = FJusto->encerraMao(); !fim.isEmpty())
-        EnviaComando(fim);
 }

@@ -24,7 +24,7 @@ void TfrmPrincipal::ligaSinaisJogo()
     connect(btnEncobre, &QPushButton::clicked, this, [this] {
         btnEncobreClick();
         // Said on the player's click only: playing the card disarms it silently.
-        Locutor->avisa(falas::encobrir(FPartida.encobrir()));
+        Locutor->avisa(falas::encobrir(partida().encobrir()));
     });
     connect(btnTruco, &QPushButton::clicked, this, [this] { protegido(this, [this] { btnTrucoClick(); }); });
     connect(btnCorrer, &QPushButton::clicked, this, [this] { protegido(this, [this] { btnCorrerClick(); }); });
@@ -56,9 +56,9 @@ QString TfrmPrincipal::legenda(Lado lado) const
     case Lado::Nenhum:
         break;
     case Lado::Proprio:
-        return FApelido;
+        return FSessao->apelido();
     case Lado::Oponente:
-        return FApelidoOponente;
+        return FSessao->apelidoOponente();
     case Lado::Amarro:
         return QStringLiteral("Amarro");
     }
@@ -83,106 +83,98 @@ void TfrmPrincipal::suaCarta3Click()
 void TfrmPrincipal::jogaPropria(int slot)
 {
     TImage *imagem = std::array<TImage *, 3>{suaCarta1, suaCarta2, suaCarta3}[slot - 1];
-    if (!FPartida.podeJogarPropria(slot) || imagem->isHidden())
+    if (!partida().podeJogarPropria(slot) || imagem->isHidden())
         return;
-    FPartida.marcaJogada(Local, slot, FPartida.encobrir());
-    SB->setTexto(2, QString());
-    if (FPartida.encobrir()) {
+    const bool encoberta = partida().encobrir();
+    FSessao->jogaPropria(slot, encoberta);
+    aviso(QString());
+    if (encoberta) {
         btnEncobreClick();
-        EnviaComando(protocolo::comando(protocolo::doSlot(Comando::EncobreCt1, slot)));
-        EncobreCarta(FApelido, true);
+        EncobreCarta(FSessao->apelido(), true);
     } else {
-        const QString carta = FPartida.carta(Local, slot);
-        // The key that opens the card for the peer goes just before it.
-        if (FMaoJusta)
-            EnviaComando(FJusto->abreCarta(slot));
-        EnviaComando(protocolo::comando(protocolo::doSlot(Comando::JogaCarta1, slot), carta));
-        JogaCarta(carta, FApelido, true);
+        JogaCarta(partida().carta(Local, slot), FSessao->apelido(), true);
     }
     imagem->hide();
 }
 
 void TfrmPrincipal::opCarta1Click()
 {
-    jogaOponente(1, false);
+    clicaOponente(1);
 }
 
 void TfrmPrincipal::opCarta2Click()
 {
-    jogaOponente(2, false);
+    clicaOponente(2);
 }
 
 void TfrmPrincipal::opCarta3Click()
 {
-    jogaOponente(3, false);
+    clicaOponente(3);
 }
 
-void TfrmPrincipal::jogaOponente(int slot, bool encoberta, const QString &nome)
+// Only where the rules would take that card from the peer.
+void TfrmPrincipal::clicaOponente(int slot)
+{
+    if (partida().podeJogar(seguinte(Local), slot, false) != Recusa::Aceita)
+        return;
+    partida().marcaJogada(seguinte(Local), slot);
+    jogaOponente(slot, false);
+}
+
+void TfrmPrincipal::jogaOponente(int slot, bool encoberta)
 {
     const Assento oponente = seguinte(Local);
-    const Recusa recusa = FPartida.podeJogar(oponente, slot, encoberta, nome);
-    // Under the fair deal a card face up is the one its key opened, named exactly.
-    if (FMaoJusta && !encoberta && (recusa == Recusa::Aceita || recusa == Recusa::CartaAlheia)
-        && (FPartida.carta(oponente, slot).isEmpty() || nome != FPartida.carta(oponente, slot))) {
-        linhaViolada(QStringLiteral("O adversário jogou uma carta que não recebeu."));
-        return;
-    }
-    if (recusa != Recusa::Aceita)
-        return;
-    FPartida.marcaJogada(oponente, slot, encoberta);
-    Locutor->avisa(falas::cartaJogada(FApelidoOponente, encoberta ? cartas::NomeEncobre : FPartida.carta(oponente, slot)));
+    const QString &nome = FSessao->apelidoOponente();
+    Locutor->avisa(falas::cartaJogada(nome, encoberta ? cartas::NomeEncobre : partida().carta(oponente, slot)));
     if (encoberta)
-        EncobreCarta(FApelidoOponente, false);
+        EncobreCarta(nome, false);
     else
-        JogaCarta(FPartida.carta(oponente, slot), FApelidoOponente, false);
+        JogaCarta(partida().carta(oponente, slot), nome, false);
     std::array<TImage *, 3>{opCarta1, opCarta2, opCarta3}[slot - 1]->hide();
 }
 
 void TfrmPrincipal::JogaCarta(const QString &carta, const QString &jogador, bool proprio)
 {
-    mostraCarta(slotMesa(FPartida.rodada(), FPartida.jogada()), carta);
+    mostraCarta(slotMesa(partida().rodada(), partida().jogada()), carta);
     mostraJaSeAlheia(proprio);
-    (FPartida.jogada() == 1 ? lblCarta1 : lblCarta2)->setText(jogador);
-    FPartida.poeCarta(carta, jogador, proprio);
-    CalcPosicao();
+    (partida().jogada() == 1 ? lblCarta1 : lblCarta2)->setText(jogador);
+    const int rodada = partida().rodada();
+    CalcPosicao(rodada, FSessao->poe(carta, jogador, proprio));
 }
 
 // The opponent's card reaches the screen before the rest of what its
 // arrival changes (the turn, the buttons) is repainted.
 void TfrmPrincipal::mostraJaSeAlheia(bool proprio)
 {
-    if (TImage *slot = slotMesa(FPartida.rodada(), FPartida.jogada()); slot && !proprio)
+    if (TImage *slot = slotMesa(partida().rodada(), partida().jogada()); slot && !proprio)
         slot->repaint();
 }
 
 void TfrmPrincipal::EncobreCarta(const QString &jogador, bool proprio)
 {
-    TImage *slot = slotMesa(FPartida.rodada(), FPartida.jogada());
+    TImage *slot = slotMesa(partida().rodada(), partida().jogada());
     slot->setPicture(opCarta1->picture());
     slot->setDetalhe(cartas::nomeFalado(cartas::NomeEncobre));
     mostraJaSeAlheia(proprio);
-    FPartida.poeCarta(cartas::NomeEncobre, jogador, proprio);
-    CalcPosicao();
+    const int rodada = partida().rodada();
+    CalcPosicao(rodada, FSessao->poe(cartas::NomeEncobre, jogador, proprio));
 }
 
 void TfrmPrincipal::btnEncobreClick()
 {
-    FPartida.alternaEncobrir();
-    marcaLabel(lblEncobre, FPartida.encobrir());
+    partida().alternaEncobrir();
+    marcaLabel(lblEncobre, partida().encobrir());
 }
 
-void TfrmPrincipal::CalcPosicao()
+// The turn messages went with the card (TSessao::poe).
+void TfrmPrincipal::CalcPosicao(int rodada, const TPartida::Posicao &p)
 {
-    const int rodada = FPartida.rodada();
-    const TPartida::Posicao p = FPartida.CalcPosicao();
     if (!p.fechou) {
-        if (p.passaVez) {
-            EnviaComando(protocolo::comando(Comando::SuaVez));
+        if (p.passaVez)
             TravaJogo(true);
-        }
         return;
     }
-    Locutor->avisa(falas::vaza(rodada, p.vencedor, FApelidoOponente));
+    Locutor->avisa(falas::vaza(rodada, p.vencedor, FSessao->apelidoOponente()));
 
     if (p.peloEmpate) {
         lblResultado->setText(legenda(p.mao));
@@ -193,7 +185,6 @@ void TfrmPrincipal::CalcPosicao()
 
     linhaRodada(rodada)->setText(legenda(p.vencedor));
     if (p.vencedor == Lado::Oponente) {
-        EnviaComando(protocolo::comando(Comando::SuaVez));
         TravaJogo(true);
     } else if (p.vencedor == Lado::Amarro) {
         // Whoever led the tied trick leads again.
@@ -218,8 +209,6 @@ void TfrmPrincipal::CalcPosicao()
 
 void TfrmPrincipal::recebeSuaVez()
 {
-    if (!FPartida.aceitaSuaVez())
-        return;
-    SB->setTexto(2, QStringLiteral("Sua Vez..."));
+    aviso(QStringLiteral("Sua Vez..."));
     TravaJogo(false);
 }

@@ -24,7 +24,7 @@ void TfrmPrincipal::criaMomentos()
 
 momentos::Nomes TfrmPrincipal::nomesDosMomentos() const
 {
-    return {FApelido, FApelidoOponente, equipeDe(papelServidor() ? Local : seguinte(Local))};
+    return {FSessao->apelido(), FSessao->apelidoOponente(), equipeDe(papelServidor() ? Local : seguinte(Local))};
 }
 
 void TfrmPrincipal::anotaMomento(const QString &linha, THistorico::Estilo estilo)
@@ -40,20 +40,20 @@ void TfrmPrincipal::anotaFimDaMao(const TPartida::Pontuacao &p)
     anotaMomento(momentos::fimDaMao(p, nomes), THistorico::Estilo::Mao);
     if (!p.fechouPartida)
         return;
-    FConexao->contaPartida(p.equipe == equipeDe(Local));
-    const std::array<int, Equipes> ganhas = FConexao->partidas();
+    FSessao->conexao().contaPartida(p.equipe == equipeDe(Local));
+    const std::array<int, Equipes> ganhas = FSessao->conexao().partidas();
     const QString titulo = momentos::partidaGanha(p.equipe, nomes);
     const QString tally = momentos::partidas(p.equipe, ganhas, nomes);
     anotaMomento(titulo, THistorico::Estilo::Partida);
     anotaMomento(tally, THistorico::Estilo::Partida);
     Cartaz->mostra(titulo, tally);
-    Locutor->avisa(falas::partidas(ganhas[equipeDe(Local)], ganhas[equipeDe(seguinte(Local))], FApelidoOponente));
+    Locutor->avisa(falas::partidas(ganhas[equipeDe(Local)], ganhas[equipeDe(seguinte(Local))], FSessao->apelidoOponente()));
 }
 
 void TfrmPrincipal::anotaMaoDeOnze()
 {
-    if (FPartida.maoDeOnze())
-        anotaMomento(momentos::maoDeOnze(FPartida.placar(), nomesDosMomentos()), THistorico::Estilo::Mao);
+    if (partida().maoDeOnze())
+        anotaMomento(momentos::maoDeOnze(partida().placar(), nomesDosMomentos()), THistorico::Estilo::Mao);
 }
 
 // Nothing of the last hand stays on show: no cards, stake or trick results, no banner.

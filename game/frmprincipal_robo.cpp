@@ -52,14 +52,14 @@ void TfrmPrincipal::NivelComputadorClick(int nivel)
 bool TfrmPrincipal::contraComputadorLocal() const
 {
     const auto *r = qobject_cast<const robo::ParRobo *>(FRobo.data());
-    const QTcpSocket *s = FConexao->conexaoServidor();
+    const QTcpSocket *s = FSessao->conexao().conexaoServidor();
     return r && s && papelServidor() && s->peerAddress().isLoopback() && s->peerPort() == r->portaLocal();
 }
 
-bool TfrmPrincipal::escutaServidor()
+bool TfrmPrincipal::escutaServidor(bool local)
 {
     // Never exposed to the network, and free of whatever holds the usual port.
-    if (FEscutaLocal)
+    if (local)
         return Servidor->listen(QHostAddress::LocalHost, 0);
     // IPv4 and IPv6 at once.
     if (!Servidor->listen(QHostAddress::Any, FAmbiente.porta))
@@ -78,9 +78,7 @@ void TfrmPrincipal::Computador1Click()
         btnDesconectarClick();
     if (!papelServidor())
         Servidor1Click();
-    FEscutaLocal = true;
-    btnConectarClick();
-    FEscutaLocal = false;
+    conecta(true);
     if (!Servidor->isListening())
         return;
     delete FRobo.data();

@@ -17,24 +17,22 @@ using regras::Nivel;
 
 void TfrmPrincipal::CalculaCampeao()
 {
-    if (FPartida.resultadoMao() == Lado::Nenhum)
+    if (partida().resultadoMao() == Lado::Nenhum)
         return;
-    lePlacarDaMesa();
-    const TPartida::Pontuacao p = FPartida.CalculaCampeao();
-    // The peer checks the whole deal with this copy's keys.
-    encerraMaoJusta();
+    const TPartida::Pontuacao p = FSessao->pontua();
     if (p.equipe != Ninguem)
-        (p.equipe == equipeDe(Local) ? lblPontos1 : lblPontos2)->setText(regras::placar(FPartida.placar()[p.equipe]));
-    Locutor->avisa(falas::fimDaMao(FPartida.resultadoMao(), p.pontos, regras::lePlacar(lblPontos1->text()),
-                                   regras::lePlacar(lblPontos2->text()), FApelidoOponente));
+        (p.equipe == equipeDe(Local) ? lblPontos1 : lblPontos2)->setText(regras::placar(partida().placar()[p.equipe]));
+    const std::array<int, Equipes> placar = partida().placar();
+    Locutor->avisa(falas::fimDaMao(partida().resultadoMao(), p.pontos, placar[equipeDe(Local)],
+                                   placar[equipeDe(seguinte(Local))], FSessao->apelidoOponente()));
     anotaFimDaMao(p);
-    Locutor->avisa(falas::proximaMao(papelServidor(), proximoCorte(), FApelidoOponente));
+    Locutor->avisa(falas::proximaMao(papelServidor(), proximoCorte(), FSessao->apelidoOponente()));
 
     if (papelServidor())
         btnNovoJogo->setEnabled(true);
     UDFoto->setEnabled(true);
     TravaJogo(true);
-    SB->setTexto(2, QString());
+    aviso(QString());
     btnEncobre->setEnabled(false);
 }
 
@@ -43,19 +41,17 @@ void TfrmPrincipal::CalculaCampeao()
 regras::Lado TfrmPrincipal::proximoCorte() const
 {
     if (papelServidor())
-        return FPartida.corteLocal() ? Lado::Proprio : Lado::Oponente;
-    if (FPartida.postas() == 0)
+        return partida().corteLocal() ? Lado::Proprio : Lado::Oponente;
+    if (partida().postas() == 0)
         return Lado::Nenhum;
-    return FPartida.posta(0).assento == Local ? Lado::Proprio : Lado::Oponente;
+    return partida().posta(0).assento == Local ? Lado::Proprio : Lado::Oponente;
 }
 
 void TfrmPrincipal::btnTrucoClick()
 {
-    const Nivel n = FPartida.Truca();
-    if (n == Nivel::Nenhum)
+    if (FSessao->truca() == Nivel::Nenhum)
         return;
-    EnviaComando(regras::comandoAposta(n));
-    SB->setTexto(2, QStringLiteral("Trucando, Espere a Resposta..."));
+    aviso(QStringLiteral("Trucando, Espere a Resposta..."));
     TravaJogo(true);
     LedTruco();
     btnTruco->setEnabled(false);
@@ -63,70 +59,61 @@ void TfrmPrincipal::btnTrucoClick()
 
 void TfrmPrincipal::btnCorrerClick()
 {
-    if (!FPartida.maoEmJogo())
+    if (!partida().maoEmJogo())
         return;
-    SB->setTexto(2, QString());
-    EnviaComando(protocolo::comando(Comando::Correu));
+    aviso(QString());
+    FSessao->corre();
     TravaJogo(true);
-    FPartida.Corre(Local);
-    lblResultado->setText(FApelidoOponente);
+    lblResultado->setText(FSessao->apelidoOponente());
     CalculaCampeao();
 }
 
-void TfrmPrincipal::recebeAposta(Nivel n)
+bool TfrmPrincipal::podeResponder()
 {
-    // A raise answers only within a hand, one at a time, and only as the ladder allows.
-    lePlacarDaMesa();
-    if (!frmTruco || frmTruco->isVisible() || FPartida.podeApostar(seguinte(Local), n) != Recusa::Aceita)
-        return;
+    // One raise is answered at a time.
+    return frmTruco && !frmTruco->isVisible();
+}
+
+void TfrmPrincipal::recebeAposta(Nivel n, bool sobreANossa)
+{
+    frmTruco->FProximaAposta = regras::nomeNivel(regras::proximoNivel(n));
     // The answer to this player's "Mais" reopens the dialog that still has the
     // focus: readers hear no new window, so the raise is said aloud.
-    const bool reaberto = FPartida.aguardaResposta() && frmTruco->FMais && n >= Nivel::Nove;
-    FPartida.recebeAposta(n);
-    frmTruco->FProximaAposta = regras::nomeNivel(regras::proximoNivel(n));
-    if (reaberto)
-        Locutor->avisa(falas::pedido(FApelidoOponente, n));
-    frmTruco->setAccessibleName(falas::pedido(FApelidoOponente, n));
-    const quint64 mao = FPartida.geracaoMao();
+    if (sobreANossa && frmTruco->FMais && n >= Nivel::Nove)
+        Locutor->avisa(falas::pedido(FSessao->apelidoOponente(), n));
+    frmTruco->setAccessibleName(falas::pedido(FSessao->apelidoOponente(), n));
+    const quint64 mao = partida().geracaoMao();
     frmTruco->exec();
     // The connection or the hand ended beneath the dialog: the answer is void.
-    if (mao != FPartida.geracaoMao())
+    if (mao != partida().geracaoMao())
         return;
     if (frmTruco->FVem) {
-        const bool devolveVez = FPartida.aceita(n);
-        EnviaComando(regras::comandoAceite(n));
+        const bool devolveVez = FSessao->aceita(n);
         Locutor->avisa(falas::aceiteProprio(n));
         if (devolveVez)
             TravaJogo(false);
     }
-    if (frmTruco->FMais) {
-        EnviaComando(regras::comandoAposta(regras::proximoNivel(n)));
-        FPartida.aumenta(n);
-    }
+    if (frmTruco->FMais)
+        FSessao->aumenta(n);
     if (frmTruco->FCorre)
         btnCorrerClick();
     LedTruco();
 }
 
-void TfrmPrincipal::recebeAceite(Nivel n)
+void TfrmPrincipal::recebeAceite(Nivel n, bool devolveVez)
 {
-    if (FPartida.podeAceitar(n) != Recusa::Aceita)
-        return;
-    if (FPartida.recebeAceite(n))
+    if (devolveVez)
         TravaJogo(false);
-    Locutor->avisa(falas::aceite(FApelidoOponente, n));
+    Locutor->avisa(falas::aceite(FSessao->apelidoOponente(), n));
     LedTruco();
 }
 
 void TfrmPrincipal::recebeCorreu()
 {
-    if (!FPartida.maoEmJogo())
-        return;
-    Locutor->avisa(falas::correu(FApelidoOponente));
-    SB->setTexto(2, QString());
+    Locutor->avisa(falas::correu(FSessao->apelidoOponente()));
+    aviso(QString());
     TravaJogo(true);
-    FPartida.Corre(seguinte(Local));
-    lblResultado->setText(FApelido);
+    lblResultado->setText(FSessao->apelido());
     CalculaCampeao();
 }
 

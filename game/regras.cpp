@@ -1,6 +1,5 @@
 #include "game/regras.h"
 
-#include "net/protocolo.h"
 
 #include <algorithm>
 
@@ -118,14 +117,12 @@ QString nomeNivel(Nivel n)
 
 QString comandoAposta(Nivel n)
 {
-    using protocolo::Comando;
-    return n == Nivel::Nenhum ? QString() : protocolo::comando(protocolo::doSlot(Comando::Truco, int(n)));
+    return n == Nivel::Nenhum ? QString() : nomeNivel(n) + QLatin1Char(';');
 }
 
 QString comandoAceite(Nivel n)
 {
-    using protocolo::Comando;
-    return n == Nivel::Nenhum ? QString() : protocolo::comando(protocolo::doSlot(Comando::AceitoTruco, int(n)));
+    return n == Nivel::Nenhum ? QString() : QStringLiteral("Aceito") + nomeNivel(n) + QLatin1Char(';');
 }
 
 QString tituloResposta(const QString &proximaAposta)

@@ -27,7 +27,7 @@ const TImage *imagemDe(const TfrmPrincipal &f, leds::Figura a)
 void TfrmPrincipal::pintaColuna(const std::array<TImage *, 12> &coluna)
 {
     std::array<const TImage *, leds::TotalLeds> final{};
-    for (const leds::Atribuicao &a : leds::pinta(FLedFase, FLedPasso))
+    for (const leds::Atribuicao &a : leds::pinta(FLed.fase, FLed.passo))
         final[a.led - 1] = imagemDe(*this, a.figura);
     std::array<TImage *, leds::TotalLeds> mudaram;
     std::size_t total = 0;
@@ -43,9 +43,9 @@ void TfrmPrincipal::pintaColuna(const std::array<TImage *, 12> &coluna)
 void TfrmPrincipal::tmAnimaTimer()
 {
     pintaColuna(Led);
-    const leds::Avanco a = leds::avanca(FLedFase, FLedPasso);
-    FLedFase = a.fase;
-    FLedPasso = a.passo;
+    const leds::Avanco a = leds::avanca(FLed.fase, FLed.passo);
+    FLed.fase = a.fase;
+    FLed.passo = a.passo;
     if (a.intervalo != 0) {
         tmAnima->setIntervalo(a.intervalo);
         tmAnima2->setIntervalo(a.intervalo);

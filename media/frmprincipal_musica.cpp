@@ -17,7 +17,7 @@ const QString SemSaidaDeAudio = QStringLiteral("Nenhuma saída de áudio dispon�
 // Opens and plays the chosen music; false when the choice plays nothing.
 bool TfrmPrincipal::iniciaMusica()
 {
-    const QString arquivo = musica::escolhe(FPastaMusicas, FMusica, FSom, MidList->Items(), FAleatorio);
+    const QString arquivo = musica::escolhe(FAjustes.pastaMusicas, FAjustes.musica, FAjustes.som, MidList->Items(), FAleatorio);
     if (arquivo.isEmpty())
         return false;
     MP->setFileName(arquivo);
@@ -29,8 +29,8 @@ bool TfrmPrincipal::iniciaMusica()
 // The switch and its picture, always together.
 void TfrmPrincipal::ligaSom(bool som)
 {
-    FSom = som;
-    btnMusica->setIcon(QIcon(imFerramentas.imagem(FSom ? 3 : 4)));
+    FAjustes.som = som;
+    btnMusica->setIcon(QIcon(imFerramentas.imagem(FAjustes.som ? 3 : 4)));
 }
 
 // The set-up's last step. A choice that plays nothing silences the music of
@@ -51,7 +51,7 @@ void TfrmPrincipal::iniciaMusicaDoPreparo()
 // With no audio output the switch stays off, and the settings say so too.
 void TfrmPrincipal::btnMusicaClick()
 {
-    ligaSom(!FSom);
+    ligaSom(!FAjustes.som);
     bool semSaida = false;
     try {
         if (!iniciaMusica() && MP->aberto()) {
@@ -63,7 +63,7 @@ void TfrmPrincipal::btnMusicaClick()
         semSaida = true;
     }
     if (FIni)
-        gravaSom(*FIni, FSom);
+        gravaSom(*FIni, FAjustes.som);
     if (semSaida)
         mostraErro(this, SemSaidaDeAudio);
 }

@@ -7,9 +7,9 @@
 
 void TfrmPrincipal::UDFotoClick()
 {
-    FPersonagem = UDFoto->position();
-    MostraFoto(quint32(FPersonagem), 1);
-    EnviaComando(protocolo::comando(protocolo::Comando::Perso, QString::number(FPersonagem)));
+    FSessao->defineRetrato(UDFoto->position());
+    MostraFoto(quint32(FSessao->retrato()), 1);
+    EnviaComando(protocolo::comando(protocolo::Comando::Perso, QString::number(FSessao->retrato())));
     if (FIni)
-        gravaPersonagem(*FIni, FPersonagem);
+        gravaPersonagem(*FIni, FSessao->retrato());
 }

@@ -99,10 +99,9 @@ void Anuncio::avisa(const QStringList &l, const QString &status)
     emit mudou();
 }
 
-void Anuncio::recebe(const roteador::Resposta &r)
+// What the router's answer offers the friend; the status line it leaves.
+QString Anuncio::situacaoDoRoteador(const roteador::Resposta &r, QStringList &l, QHostAddress &externo) const
 {
-    if (!FAtivo)
-        return;
     const QString porta = QString::number(FPorta);
     const QString local = FLocais.isEmpty() ? QStringLiteral("este computador")
                                             : QStringLiteral("este computador (%1)").arg(FLocais.first().toString());
@@ -110,6 +109,45 @@ void Anuncio::recebe(const roteador::Resposta &r)
     const QString aMao = QStringLiteral("Para jogar pela internet, entre na página de configuração do roteador e "
                                         "redirecione a porta TCP %1 para %2; depois passe ao amigo o endereço do "
                                         "roteador na internet.").arg(porta, local);
+    QString status;
+    switch (r.situacao) {
+    case Situacao::Mapeada:
+        if (r.externo.isNull()) {
+            l << QStringLiteral("O roteador abriu a porta %1 (%2), mas não disse o seu endereço na internet: "
+                                "veja-o na página de configuração do roteador.").arg(QString::number(r.porta), r.protocolo);
+            status = QStringLiteral("Porta %1 aberta no roteador").arg(r.porta);
+        } else {
+            externo = r.externo;
+            l << QStringLiteral("O roteador abriu a porta %1 (%2). Passe ao seu amigo o endereço %3.")
+                     .arg(QString::number(r.porta), r.protocolo, r.externo.toString());
+            status = QStringLiteral("Passe ao amigo: %1").arg(r.externo.toString());
+        }
+        break;
+    case Situacao::Recusada:
+        l << QStringLiteral("O roteador recusou abrir a porta %1 (%2).").arg(porta, r.motivo) + viaIpv6;
+        l << aMao;
+        status = QStringLiteral("O roteador recusou abrir a porta %1").arg(porta);
+        break;
+    case Situacao::RespostaInvalida:
+        l << QStringLiteral("A resposta do roteador não pôde ser usada: %1.").arg(r.motivo) + viaIpv6;
+        l << aMao;
+        status = QStringLiteral("Resposta do roteador não pôde ser usada");
+        break;
+    case Situacao::SemRoteador:
+        l << QStringLiteral("Nenhum roteador respondeu ao pedido para abrir a porta %1.").arg(porta) + viaIpv6;
+        l << aMao;
+        status = QStringLiteral("Nenhum roteador respondeu; abra a porta %1 à mão").arg(porta);
+        break;
+    }
+    if (externo.isNull() && !FIpv6.isEmpty() && r.situacao != Situacao::Mapeada)
+        status = QStringLiteral("Sem porta no roteador; passe ao amigo: %1").arg(FIpv6.first().toString());
+    return status;
+}
+
+void Anuncio::recebe(const roteador::Resposta &r)
+{
+    if (!FAtivo)
+        return;
     QStringList l;
     QString status;
     QHostAddress externo;
@@ -123,37 +161,7 @@ void Anuncio::recebe(const roteador::Resposta &r)
         status = FIpv6.isEmpty() ? QStringLiteral("O provedor bloqueia conexões de fora")
                                  : QStringLiteral("Provedor bloqueia o IPv4; passe ao amigo: %1").arg(FIpv6.first().toString());
     } else {
-        switch (r.situacao) {
-        case Situacao::Mapeada:
-            if (r.externo.isNull()) {
-                l << QStringLiteral("O roteador abriu a porta %1 (%2), mas não disse o seu endereço na internet: "
-                                    "veja-o na página de configuração do roteador.").arg(QString::number(r.porta), r.protocolo);
-                status = QStringLiteral("Porta %1 aberta no roteador").arg(r.porta);
-            } else {
-                externo = r.externo;
-                l << QStringLiteral("O roteador abriu a porta %1 (%2). Passe ao seu amigo o endereço %3.")
-                         .arg(QString::number(r.porta), r.protocolo, r.externo.toString());
-                status = QStringLiteral("Passe ao amigo: %1").arg(r.externo.toString());
-            }
-            break;
-        case Situacao::Recusada:
-            l << QStringLiteral("O roteador recusou abrir a porta %1 (%2).").arg(porta, r.motivo) + viaIpv6;
-            l << aMao;
-            status = QStringLiteral("O roteador recusou abrir a porta %1").arg(porta);
-            break;
-        case Situacao::RespostaInvalida:
-            l << QStringLiteral("A resposta do roteador não pôde ser usada: %1.").arg(r.motivo) + viaIpv6;
-            l << aMao;
-            status = QStringLiteral("Resposta do roteador não pôde ser usada");
-            break;
-        case Situacao::SemRoteador:
-            l << QStringLiteral("Nenhum roteador respondeu ao pedido para abrir a porta %1.").arg(porta) + viaIpv6;
-            l << aMao;
-            status = QStringLiteral("Nenhum roteador respondeu; abra a porta %1 à mão").arg(porta);
-            break;
-        }
-        if (externo.isNull() && !FIpv6.isEmpty() && r.situacao != Situacao::Mapeada)
-            status = QStringLiteral("Sem porta no roteador; passe ao amigo: %1").arg(FIpv6.first().toString());
+        status = situacaoDoRoteador(r, l, externo);
     }
     FExterno = externo;
     FDecidido = true;

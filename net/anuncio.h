@@ -49,6 +49,7 @@ signals:
 
 private:
     void avisa(const QStringList &l, const QString &status);
+    QString situacaoDoRoteador(const roteador::Resposta &r, QStringList &l, QHostAddress &externo) const;
     enderecos::ParaAmigo oferta() const;
     // The sentence that names the LAN address when it is all there is to give.
     void dizRedeLocal(QStringList &l) const;

@@ -11,16 +11,16 @@
 
 void TfrmPrincipal::ligaAnuncio()
 {
-    FAnuncio = new Anuncio(this);
-    connect(FAnuncio, &Anuncio::linhas, this, [this](const QStringList &linhas) {
+    Anuncio *anuncio = FSessao->anuncio();
+    connect(anuncio, &Anuncio::linhas, this, [this](const QStringList &linhas) {
         for (const QString &l : linhas)
             Chat1->appendPlainText(l);
     });
-    connect(FAnuncio, &Anuncio::mudou, this, [this] {
-        CopiarEndereco1->setEnabled(!FAnuncio->copiavel().isEmpty());
+    connect(anuncio, &Anuncio::mudou, this, [this, anuncio] {
+        CopiarEndereco1->setEnabled(!anuncio->copiavel().isEmpty());
         // Game prompts own the panel once a peer is here.
-        if (!FConexao->identificado())
-            SB->setTexto(2, FAnuncio->status());
+        if (!FSessao->identificado())
+            aviso(anuncio->status());
     });
     connect(CopiarEndereco1, &QAction::triggered, this, &TfrmPrincipal::CopiarEndereco1Click);
 }
@@ -28,11 +28,11 @@ void TfrmPrincipal::ligaAnuncio()
 void TfrmPrincipal::anunciaServidor()
 {
     if (FAmbiente.internet)
-        FAnuncio->comeca(Servidor->serverPort(), FAbrePorta, enderecos::ipv6Globais(), enderecos::ipv4Locais());
+        FSessao->anuncio()->comeca(Servidor->serverPort(), FAjustes.abrePorta, enderecos::ipv6Globais(), enderecos::ipv4Locais());
 }
 
 void TfrmPrincipal::CopiarEndereco1Click()
 {
-    if (const QString texto = FAnuncio->copiavel(); !texto.isEmpty())
+    if (const QString texto = FSessao->anuncio()->copiavel(); !texto.isEmpty())
         QGuiApplication::clipboard()->setText(texto);
 }

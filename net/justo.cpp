@@ -402,36 +402,8 @@ TBaralhoJusto::Resposta TBaralhoJusto::recebe(const QString &comando)
     if (partes.size() < 4 || !numero(partes[1], n))
         return trapaca(motivoMalformado());
     const QString &tipo = partes[2];
-    Resposta r;
-
-    if (!FServidor && tipo == Baralho) {
-        if (n <= FNumero)
-            return trapaca(motivoAntiga());
-        // The last hand's keys come before the next deck.
-        if (!FMaos.empty())
-            return trapaca(motivoForaDeHora());
-        if (partes.size() != 4)
-            return trapaca(motivoMalformado());
-        auto m = std::make_unique<Mao>();
-        if (!leLista(partes[3], m->d1))
-            return trapaca(motivoMalformado());
-        // The server's deck must not repeat an entry (a repeat would be a card twice).
-        Lista ordenada = m->d1;
-        std::sort(ordenada.begin(), ordenada.end());
-        if (std::adjacent_find(ordenada.begin(), ordenada.end()) != ordenada.end())
-            return trapaca(motivoBaralho());
-        m->numero = FNumero = n;
-        m->chavesNovas();
-        Permutacao p = FEmbaralha ? FEmbaralha() : embaralhamento();
-        if (!permutacaoValida(p))
-            p = embaralhamento();
-        if (!Mao::mascara(m->d2, m->d1, m->global, p))
-            return trapaca(motivoBaralho());
-        m->passo = Mao::Passo::Trocado;
-        r.envia << sai(Prefixo + QString::number(n) + QLatin1Char(';') + Embaralhado + QLatin1Char(';') + hexLista(m->d2));
-        FMaos.push_back(std::move(m));
-        return r;
-    }
+    if (!FServidor && tipo == Baralho)
+        return recebeBaralho(n, partes);
 
     // Every other command belongs to a hand this copy knows.
     Mao *m = nullptr;
@@ -446,89 +418,129 @@ TBaralhoJusto::Resposta TBaralhoJusto::recebe(const QString &comando)
     // Only the newest hand is in play; the peer's keys for an older one come first.
     if (m != FMaos.back().get() || m->encerrada)
         return trapaca(motivoForaDeHora());
-
-    if (FServidor && tipo == Embaralhado) {
-        if (m->passo != Mao::Passo::Embaralhado || FMaos.size() != 1)
-            return trapaca(motivoForaDeHora());
-        if (partes.size() != 4 || !leLista(partes[3], m->d2))
-            return trapaca(motivoMalformado());
-        if (!m->troca(m->d3, m->d2))
-            return trapaca(motivoBaralho());
-        m->passo = Mao::Passo::Mascarado;
-        r.envia << sai(Prefixo + QString::number(n) + QLatin1Char(';') + Trocado + QLatin1Char(';') + hexLista(m->d3));
-        return r;
-    }
-    if (!FServidor && tipo == Trocado) {
-        if (m->passo != Mao::Passo::Trocado)
-            return trapaca(motivoForaDeHora());
-        if (partes.size() != 4 || !leLista(partes[3], m->d3))
-            return trapaca(motivoMalformado());
-        if (!m->troca(m->d4, m->d3))
-            return trapaca(motivoBaralho());
-        m->passo = Mao::Passo::Chaves;
-        QString c = Prefixo + QString::number(n) + QLatin1Char(';') + Mascarado + QLatin1Char(';') + hexLista(m->d4)
-                    + QLatin1Char(';');
-        for (int j : DoServidor)
-            c += hex(m->chaves[j]);
-        r.envia << sai(c);
-        return r;
-    }
-    if (FServidor && tipo == Mascarado) {
-        if (m->passo != Mao::Passo::Mascarado)
-            return trapaca(motivoForaDeHora());
-        if (partes.size() != 5 || !leLista(partes[3], m->d4) || partes[4].size() != 2 * Tamanho * int(DoServidor.size()))
-            return trapaca(motivoMalformado());
-        for (int i = 0; i < int(DoServidor.size()); ++i) {
-            const int j = DoServidor[i];
-            if (!leEscalar(QStringView(partes[4]).mid(2 * Tamanho * i, 2 * Tamanho), m->dele[j]))
-                return trapaca(motivoMalformado());
-            m->temDele[j] = true;
-        }
-        for (int j : DoServidor)
-            if (!m->abre(j))
-                return trapaca(motivoCarta());
-        m->passo = Mao::Passo::Pronta;
-        r.evento = Evento::MaoPronta;
-        return r;
-    }
-    if (!FServidor && tipo == Chaves) {
-        if (m->passo != Mao::Passo::Chaves)
-            return trapaca(motivoForaDeHora());
-        if (partes.size() != 4 || partes[3].size() != 2 * Tamanho * int(DoCliente.size()))
-            return trapaca(motivoMalformado());
-        for (int i = 0; i < int(DoCliente.size()); ++i) {
-            const int j = DoCliente[i];
-            if (!leEscalar(QStringView(partes[3]).mid(2 * Tamanho * i, 2 * Tamanho), m->dele[j]))
-                return trapaca(motivoMalformado());
-            m->temDele[j] = true;
-        }
-        for (int j : DoCliente)
-            if (!m->abre(j))
-                return trapaca(motivoCarta());
-        m->passo = Mao::Passo::Jogo;
-        r.evento = Evento::MaoPronta;
-        return r;
-    }
-    if (tipo == Carta) {
-        if (m->passo != Mao::Passo::Jogo)
-            return trapaca(motivoForaDeHora());
-        bool ok = false;
-        const int slot = partes.size() == 5 ? partes[3].toInt(&ok) : 0;
-        if (!ok || slot < 1 || slot > 3 || partes[3].size() != 1)
-            return trapaca(motivoMalformado());
-        const int j = posicao(!FServidor, slot);
-        if (m->temDele[j])
-            return trapaca(motivoForaDeHora());
-        if (!leEscalar(partes[4], m->dele[j]))
-            return trapaca(motivoMalformado());
-        m->temDele[j] = true;
-        if (!m->abre(j))
-            return trapaca(QStringLiteral("O adversário jogou uma carta que não recebeu."));
-        r.evento = Evento::CartaAberta;
-        r.slot = slot;
-        return r;
-    }
+    if (FServidor && tipo == Embaralhado)
+        return recebeEmbaralhado(*m, partes);
+    if (!FServidor && tipo == Trocado)
+        return recebeTrocado(*m, partes);
+    if (FServidor && tipo == Mascarado)
+        return recebeChavesDaMao(*m, partes, true);
+    if (!FServidor && tipo == Chaves)
+        return recebeChavesDaMao(*m, partes, false);
+    if (tipo == Carta)
+        return recebeCarta(*m, partes);
     return trapaca(motivoMalformado());
+}
+
+// Client: the server's masked deck of a new hand.
+TBaralhoJusto::Resposta TBaralhoJusto::recebeBaralho(quint64 n, const QStringList &partes)
+{
+    if (n <= FNumero)
+        return trapaca(motivoAntiga());
+    // The last hand's keys come before the next deck.
+    if (!FMaos.empty())
+        return trapaca(motivoForaDeHora());
+    if (partes.size() != 4)
+        return trapaca(motivoMalformado());
+    auto m = std::make_unique<Mao>();
+    if (!leLista(partes[3], m->d1))
+        return trapaca(motivoMalformado());
+    // The server's deck must not repeat an entry (a repeat would be a card twice).
+    Lista ordenada = m->d1;
+    std::sort(ordenada.begin(), ordenada.end());
+    if (std::adjacent_find(ordenada.begin(), ordenada.end()) != ordenada.end())
+        return trapaca(motivoBaralho());
+    m->numero = FNumero = n;
+    m->chavesNovas();
+    Permutacao p = FEmbaralha ? FEmbaralha() : embaralhamento();
+    if (!permutacaoValida(p))
+        p = embaralhamento();
+    if (!Mao::mascara(m->d2, m->d1, m->global, p))
+        return trapaca(motivoBaralho());
+    m->passo = Mao::Passo::Trocado;
+    Resposta r;
+    r.envia << sai(Prefixo + QString::number(n) + QLatin1Char(';') + Embaralhado + QLatin1Char(';') + hexLista(m->d2));
+    FMaos.push_back(std::move(m));
+    return r;
+}
+
+TBaralhoJusto::Resposta TBaralhoJusto::recebeEmbaralhado(Mao &m, const QStringList &partes)
+{
+    if (m.passo != Mao::Passo::Embaralhado || FMaos.size() != 1)
+        return trapaca(motivoForaDeHora());
+    if (partes.size() != 4 || !leLista(partes[3], m.d2))
+        return trapaca(motivoMalformado());
+    if (!m.troca(m.d3, m.d2))
+        return trapaca(motivoBaralho());
+    m.passo = Mao::Passo::Mascarado;
+    Resposta r;
+    r.envia << sai(Prefixo + QString::number(m.numero) + QLatin1Char(';') + Trocado + QLatin1Char(';') + hexLista(m.d3));
+    return r;
+}
+
+TBaralhoJusto::Resposta TBaralhoJusto::recebeTrocado(Mao &m, const QStringList &partes)
+{
+    if (m.passo != Mao::Passo::Trocado)
+        return trapaca(motivoForaDeHora());
+    if (partes.size() != 4 || !leLista(partes[3], m.d3))
+        return trapaca(motivoMalformado());
+    if (!m.troca(m.d4, m.d3))
+        return trapaca(motivoBaralho());
+    m.passo = Mao::Passo::Chaves;
+    QString c = Prefixo + QString::number(m.numero) + QLatin1Char(';') + Mascarado + QLatin1Char(';') + hexLista(m.d4)
+                + QLatin1Char(';');
+    for (int j : DoServidor)
+        c += hex(m.chaves[j]);
+    Resposta r;
+    r.envia << sai(c);
+    return r;
+}
+
+// The keys that open this copy's own cards and the turned card: the server's
+// come with the client's last deck, the client's in a command of their own.
+TBaralhoJusto::Resposta TBaralhoJusto::recebeChavesDaMao(Mao &m, const QStringList &partes, bool comBaralho)
+{
+    if (m.passo != (comBaralho ? Mao::Passo::Mascarado : Mao::Passo::Chaves))
+        return trapaca(motivoForaDeHora());
+    const auto &posicoes = comBaralho ? DoServidor : DoCliente;
+    const QString &chaves = partes.value(comBaralho ? 4 : 3);
+    if (partes.size() != (comBaralho ? 5 : 4) || (comBaralho && !leLista(partes[3], m.d4))
+        || chaves.size() != 2 * Tamanho * int(posicoes.size()))
+        return trapaca(motivoMalformado());
+    for (int i = 0; i < int(posicoes.size()); ++i) {
+        const int j = posicoes[i];
+        if (!leEscalar(QStringView(chaves).mid(2 * Tamanho * i, 2 * Tamanho), m.dele[j]))
+            return trapaca(motivoMalformado());
+        m.temDele[j] = true;
+    }
+    for (int j : posicoes)
+        if (!m.abre(j))
+            return trapaca(motivoCarta());
+    m.passo = comBaralho ? Mao::Passo::Pronta : Mao::Passo::Jogo;
+    Resposta r;
+    r.evento = Evento::MaoPronta;
+    return r;
+}
+
+TBaralhoJusto::Resposta TBaralhoJusto::recebeCarta(Mao &m, const QStringList &partes)
+{
+    if (m.passo != Mao::Passo::Jogo)
+        return trapaca(motivoForaDeHora());
+    bool ok = false;
+    const int slot = partes.size() == 5 ? partes[3].toInt(&ok) : 0;
+    if (!ok || slot < 1 || slot > 3 || partes[3].size() != 1)
+        return trapaca(motivoMalformado());
+    const int j = posicao(!FServidor, slot);
+    if (m.temDele[j])
+        return trapaca(motivoForaDeHora());
+    if (!leEscalar(partes[4], m.dele[j]))
+        return trapaca(motivoMalformado());
+    m.temDele[j] = true;
+    if (!m.abre(j))
+        return trapaca(QStringLiteral("O adversário jogou uma carta que não recebeu."));
+    Resposta r;
+    r.evento = Evento::CartaAberta;
+    r.slot = slot;
+    return r;
 }
 
 TBaralhoJusto::Resposta TBaralhoJusto::recebeFim(Mao &m, const QStringList &partes)

@@ -87,6 +87,11 @@ private:
     QString sai(const QString &comando) const;
     Mao *atual() const;
     Resposta recebeFim(Mao &m, const QStringList &partes);
+    Resposta recebeBaralho(quint64 n, const QStringList &partes);
+    Resposta recebeEmbaralhado(Mao &m, const QStringList &partes);
+    Resposta recebeTrocado(Mao &m, const QStringList &partes);
+    Resposta recebeChavesDaMao(Mao &m, const QStringList &partes, bool comBaralho);
+    Resposta recebeCarta(Mao &m, const QStringList &partes);
 
     bool FServidor;
     quint64 FNumero = 0;                // the last hand begun

@@ -210,46 +210,8 @@ bool TRetomada::recebe(bool servidor, const QString &comando)
         return FEstado == Estado::Livre;
     }
     if (FEstado != Estado::Livre) {
-        if (!comando.startsWith(Retoma) || contado)
-            return false;
-        const QStringList partes = comando.split(QLatin1Char(';'));
-        if (servidor && comando.startsWith(Volta)) {
-            quint64 n = 0;
-            if (FPediu || FContadosConexao > 0 || !FPeerRetoma || partes.size() != 5 || !credencial(partes[2], partes[3])
-                || !numero(partes[4], n))
-                return false;
-            FPediu = true;
-            if (!validaPedido(partes[2], partes[3], n)) {
-                recusa();
-                return false;
-            }
-            FPedido.stop();
-            FConexao.envia(Aceita + QString::number(FRecebidos));
-            reenviaDesde(n);
-            FEstado = Estado::Livre;
-            FPrazo.stop();
-            FTique.stop();
-            emit retomou();
-        } else if (!servidor && comando.startsWith(Aceita) && FEstado == Estado::Reatando) {
-            quint64 n = 0;
-            if (partes.size() != 3 || !numero(partes[2], n))
-                return false;
-            // The server cannot have more of ours than we sent, nor less than we still keep.
-            if (n > enviados() || n < FBase) {
-                esquece();
-                emit desistiu();
-                return false;
-            }
-            reenviaDesde(n);
-            FEstado = Estado::Livre;
-            FPrazo.stop();
-            FTique.stop();
-            FRedisca.stop();
-            emit retomou();
-        } else if (!servidor && comando == Recusa && FEstado == Estado::Reatando) {
-            esquece();
-            emit desistiu();
-        }
+        if (comando.startsWith(Retoma) && !contado)
+            recebeNaEspera(servidor, comando);
         return false;
     }
 
@@ -274,6 +236,48 @@ bool TRetomada::recebe(bool servidor, const QString &comando)
         FConexao.envia(Recusa);
     }
     return false;
+}
+
+// While the match waits: the seat asked for, granted or refused.
+void TRetomada::recebeNaEspera(bool servidor, const QString &comando)
+{
+    const QStringList partes = comando.split(QLatin1Char(';'));
+    quint64 n = 0;
+    if (servidor && comando.startsWith(Volta)) {
+        if (FPediu || FContadosConexao > 0 || !FPeerRetoma || partes.size() != 5 || !credencial(partes[2], partes[3])
+            || !numero(partes[4], n))
+            return;
+        FPediu = true;
+        if (!validaPedido(partes[2], partes[3], n)) {
+            recusa();
+            return;
+        }
+        FPedido.stop();
+        FConexao.envia(Aceita + QString::number(FRecebidos));
+        reenviaDesde(n);
+        FEstado = Estado::Livre;
+        FPrazo.stop();
+        FTique.stop();
+        emit retomou();
+    } else if (!servidor && comando.startsWith(Aceita) && FEstado == Estado::Reatando) {
+        if (partes.size() != 3 || !numero(partes[2], n))
+            return;
+        // The server cannot have more of ours than we sent, nor less than we still keep.
+        if (n > enviados() || n < FBase) {
+            esquece();
+            emit desistiu();
+            return;
+        }
+        reenviaDesde(n);
+        FEstado = Estado::Livre;
+        FPrazo.stop();
+        FTique.stop();
+        FRedisca.stop();
+        emit retomou();
+    } else if (!servidor && comando == Recusa && FEstado == Estado::Reatando) {
+        esquece();
+        emit desistiu();
+    }
 }
 
 void TRetomada::descartado(const QString &comando)

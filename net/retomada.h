@@ -42,6 +42,7 @@ public:
     void defineOferecePrivado(bool oferece) { FOferecePrivado = oferece; }
     // Seam: a copy of ours without the fair deal.
     void defineOfereceJusto(bool oferece) { FOfereceJusto = oferece; }
+    bool ofereceJusto() const { return FOfereceJusto; }
     void definePrazo(int ms) { FPrazoMs = ms; }
     void definePrazoAnuncio(int ms) { FPrazoAnuncioMs = ms; }
     void defineRediscagem(int primeiraMs, int maximaMs);
@@ -108,6 +109,7 @@ private:
     void recusa();
     bool validaPedido(const QString &id, const QString &segredo, quint64 n) const;
     void recebeAnuncio(bool servidor, const QString &carga);
+    void recebeNaEspera(bool servidor, const QString &comando);
     void pedeVolta();
     void peerEhOriginal();
 

@@ -17,6 +17,39 @@ int forcaNaMesa(const Visao &v, const CartaNaMesa &c)
     return v.valores[c.encoberta ? cartas::IndiceEncobre : c.carta];
 }
 
+// The card of the rule player.
+Acao cartaDasRegras(const Visao &v)
+{
+    std::vector<int> ordem;
+    for (int i = 0; i < 3; ++i)
+        if (v.minhas[i])
+            ordem.push_back(i);
+    const auto valor = [&v](int slot) { return int(v.valores[v.minhas[slot]]); };
+    std::sort(ordem.begin(), ordem.end(), [&](int a, int b) { return valor(a) < valor(b); });
+    if (v.naVaza == 1) {
+        const int dele = forcaNaMesa(v, v.mesa[v.nMesa - 1]);
+        for (int s : ordem)
+            if (valor(s) > dele)
+                return {Tipo::Carta, s, false};
+        // A tie in the first trick is worth a card that only ties.
+        if (v.rodada == 1)
+            for (int s : ordem)
+                if (valor(s) == dele && valor(s) < 11)
+                    return {Tipo::Carta, s, false};
+        return {Tipo::Carta, ordem.front(), false};
+    }
+    if (v.rodada == 1) {
+        // Leads with its best card that is not a manilha.
+        for (auto it = ordem.rbegin(); it != ordem.rend(); ++it)
+            if (valor(*it) < 11)
+                return {Tipo::Carta, *it, false};
+        return {Tipo::Carta, ordem.front(), false};
+    }
+    // After a tie the best card; after taking the first trick the weakest.
+    if (v.vazas[0] == Lado::Amarro)
+        return {Tipo::Carta, ordem.back(), false};
+    return {Tipo::Carta, ordem.front(), false};
+}
 } // namespace
 
 double JogadorRegras::forca(const Visao &v)
@@ -85,36 +118,7 @@ Acao JogadorRegras::decide(const Visao &v)
         }
     }
 
-    // The card.
-    std::vector<int> ordem;
-    for (int i = 0; i < 3; ++i)
-        if (v.minhas[i])
-            ordem.push_back(i);
-    const auto valor = [&v](int slot) { return int(v.valores[v.minhas[slot]]); };
-    std::sort(ordem.begin(), ordem.end(), [&](int a, int b) { return valor(a) < valor(b); });
-    if (v.naVaza == 1) {
-        const int dele = forcaNaMesa(v, v.mesa[v.nMesa - 1]);
-        for (int s : ordem)
-            if (valor(s) > dele)
-                return {Tipo::Carta, s, false};
-        // A tie in the first trick is worth a card that only ties.
-        if (v.rodada == 1)
-            for (int s : ordem)
-                if (valor(s) == dele && valor(s) < 11)
-                    return {Tipo::Carta, s, false};
-        return {Tipo::Carta, ordem.front(), false};
-    }
-    if (v.rodada == 1) {
-        // Leads with its best card that is not a manilha.
-        for (auto it = ordem.rbegin(); it != ordem.rend(); ++it)
-            if (valor(*it) < 11)
-                return {Tipo::Carta, *it, false};
-        return {Tipo::Carta, ordem.front(), false};
-    }
-    // After a tie the best card; after taking the first trick the weakest.
-    if (v.vazas[0] == Lado::Amarro)
-        return {Tipo::Carta, ordem.back(), false};
-    return {Tipo::Carta, ordem.front(), false};
+    return cartaDasRegras(v);
 }
 
 Acao JogadorPadrao::decide(const Visao &v)

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTextStream>
+#include <optional>
 
 namespace {
 
@@ -77,18 +78,20 @@ void uso(QTextStream &err)
                           "      truco-robo --torneio N [--semente S] [--nivel fácil|médio|difícil]\n");
 }
 
-} // namespace
-
-int rodaRobo(int argc, char **argv, quint16 porta)
+// What the command line asked for; nothing when it is not understood.
+struct Pedido
 {
-    QCoreApplication app(argc, argv);
-    QTextStream out(stdout), err(stderr);
-    const QStringList args = app.arguments().mid(1);
     robo::OpcoesPar opcoes;
-    opcoes.semente = std::uint64_t(QDateTime::currentMSecsSinceEpoch());
-    int torneioN = 0;
-    bool servidor = false, comNivel = false;
+    int torneio = 0;
+    bool servidor = false;
+    bool comNivel = false;
     QString ip;
+};
+
+std::optional<Pedido> lePedido(const QStringList &args)
+{
+    Pedido p;
+    p.opcoes.semente = std::uint64_t(QDateTime::currentMSecsSinceEpoch());
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         const auto numero = [&](qint64 &destino) {
@@ -99,32 +102,69 @@ int rodaRobo(int argc, char **argv, quint16 porta)
         };
         qint64 n = 0;
         if (a == QLatin1String("--torneio") && numero(n) && n > 0)
-            torneioN = int(n);
+            p.torneio = int(n);
         else if (a == QLatin1String("--partidas") && numero(n))
-            opcoes.partidas = int(n);
+            p.opcoes.partidas = int(n);
         else if (a == QLatin1String("--semente") && numero(n))
-            opcoes.semente = std::uint64_t(n);
+            p.opcoes.semente = std::uint64_t(n);
         else if (a == QLatin1String("--espera") && numero(n))
-            opcoes.esperaMs = int(n);
+            p.opcoes.esperaMs = int(n);
         else if (a == QLatin1String("--nivel") && i + 1 < args.size() && robo::nivelDoNome(args[i + 1])) {
-            opcoes.nivel = *robo::nivelDoNome(args[++i]);
-            comNivel = true;
+            p.opcoes.nivel = *robo::nivelDoNome(args[++i]);
+            p.comNivel = true;
         } else if (a == QLatin1String("--servidor"))
-            servidor = true;
-        else if (!a.startsWith(QLatin1Char('-')) && ip.isEmpty())
-            ip = a;
-        else {
-            uso(err);
-            return 2;
-        }
+            p.servidor = true;
+        else if (!a.startsWith(QLatin1Char('-')) && p.ip.isEmpty())
+            p.ip = a;
+        else
+            return std::nullopt;
     }
-    if (torneioN > 0)
-        return torneio(torneioN, args.contains(QLatin1String("--semente")) ? opcoes.semente : 1,
-                       comNivel ? std::vector<robo::NivelRobo>{opcoes.nivel}
-                                : std::vector<robo::NivelRobo>{robo::NivelRobo::Facil, robo::NivelRobo::Medio,
-                                                               robo::NivelRobo::Dificil});
+    return p;
+}
 
-    robo::ParRobo par(opcoes);
+// The robot listens or dials; 0 when it is under way.
+int comeca(robo::ParRobo &par, const Pedido &p, quint16 porta, QTextStream &out, QTextStream &err)
+{
+    if (p.servidor) {
+        if (!par.escuta(QHostAddress::Any, porta)) {
+            err << QStringLiteral("Não foi possível escutar na porta %1.\n").arg(porta);
+            return 1;
+        }
+        out << QStringLiteral("Aguardando conexão na porta %1...\n").arg(par.portaEscuta());
+        return 0;
+    }
+    const enderecos::Servidor alvo = enderecos::interpreta(p.ip);
+    if (alvo.tipo == enderecos::Tipo::Invalido) {
+        err << QStringLiteral("Digite um IP válido.\n");
+        uso(err);
+        return 2;
+    }
+    out << QStringLiteral("Conectando a %1...\n").arg(p.ip);
+    if (alvo.tipo == enderecos::Tipo::Nome)
+        par.conecta(alvo.nome, porta);
+    else
+        par.conecta(alvo.ip, porta);
+    return 0;
+}
+} // namespace
+
+int rodaRobo(int argc, char **argv, quint16 porta)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout), err(stderr);
+    const QStringList args = app.arguments().mid(1);
+    const std::optional<Pedido> pedido = lePedido(args);
+    if (!pedido) {
+        uso(err);
+        return 2;
+    }
+    if (pedido->torneio > 0)
+        return torneio(pedido->torneio, args.contains(QLatin1String("--semente")) ? pedido->opcoes.semente : 1,
+                       pedido->comNivel ? std::vector<robo::NivelRobo>{pedido->opcoes.nivel}
+                                        : std::vector<robo::NivelRobo>{robo::NivelRobo::Facil, robo::NivelRobo::Medio,
+                                                                       robo::NivelRobo::Dificil});
+
+    robo::ParRobo par(pedido->opcoes);
     QObject::connect(&par, &robo::ParRobo::maoEncerrada, &app, [&out](const QString &r) {
         out << r << '\n';
         out.flush();
@@ -140,25 +180,8 @@ int rodaRobo(int argc, char **argv, quint16 porta)
         out.flush();
         QCoreApplication::exit(codigo);
     });
-    if (servidor) {
-        if (!par.escuta(QHostAddress::Any, porta)) {
-            err << QStringLiteral("Não foi possível escutar na porta %1.\n").arg(porta);
-            return 1;
-        }
-        out << QStringLiteral("Aguardando conexão na porta %1...\n").arg(par.portaEscuta());
-    } else {
-        const enderecos::Servidor alvo = enderecos::interpreta(ip);
-        if (alvo.tipo == enderecos::Tipo::Invalido) {
-            err << QStringLiteral("Digite um IP válido.\n");
-            uso(err);
-            return 2;
-        }
-        out << QStringLiteral("Conectando a %1...\n").arg(ip);
-        if (alvo.tipo == enderecos::Tipo::Nome)
-            par.conecta(alvo.nome, porta);
-        else
-            par.conecta(alvo.ip, porta);
-    }
+    if (const int erro = comeca(par, *pedido, porta, out, err))
+        return erro;
     out.flush();
     return app.exec();
 }

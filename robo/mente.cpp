@@ -222,6 +222,30 @@ struct Estudo
     size_t melhor = 0;                // best card
 };
 
+// The opponent's hands to play out: its unseen cards, drawn from `pool`.
+std::vector<std::array<std::uint8_t, 3>> amostras(const Visao &v, const Parametros &par, std::vector<int> &pool,
+                                                  std::mt19937_64 &gerador)
+{
+    const int n = std::min<int>(v.cartasDele, int(pool.size()));
+    std::vector<std::array<std::uint8_t, 3>> amostrasDele;
+    // Late in the hand every deal of the unseen cards is cheap enough to take.
+    if (n == 1 && int(pool.size()) <= par.amostras) {
+        for (int c : pool)
+            amostrasDele.push_back({v.valores[c], Nada, Nada});
+        return amostrasDele;
+    }
+    for (int k = 0; k < par.amostras; ++k) {
+        std::array<std::uint8_t, 3> m{Nada, Nada, Nada};
+        for (int i = 0; i < n; ++i) {
+            std::uniform_int_distribution<int> d(i, int(pool.size()) - 1);
+            std::swap(pool[i], pool[d(gerador)]);
+            m[i] = v.valores[pool[i]];
+        }
+        amostrasDele.push_back(m);
+    }
+    return amostrasDele;
+}
+
 Estudo estuda(const Visao &v, const Parametros &par, std::mt19937_64 &gerador)
 {
     Estudo e;
@@ -229,24 +253,7 @@ Estudo estuda(const Visao &v, const Parametros &par, std::mt19937_64 &gerador)
     const std::uint8_t encoberta = v.valores[cartas::IndiceEncobre];
     const No base = noDaVisao(v);
     std::vector<int> pool = naoVistas(v);
-    const int n = std::min<int>(v.cartasDele, int(pool.size()));
-
-    // Late in the hand every deal of the unseen cards is cheap enough to take.
-    std::vector<std::array<std::uint8_t, 3>> amostrasDele;
-    if (n == 1 && int(pool.size()) <= par.amostras) {
-        for (int c : pool)
-            amostrasDele.push_back({v.valores[c], Nada, Nada});
-    } else {
-        for (int k = 0; k < par.amostras; ++k) {
-            std::array<std::uint8_t, 3> m{Nada, Nada, Nada};
-            for (int i = 0; i < n; ++i) {
-                std::uniform_int_distribution<int> d(i, int(pool.size()) - 1);
-                std::swap(pool[i], pool[d(gerador)]);
-                m[i] = v.valores[pool[i]];
-            }
-            amostrasDele.push_back(m);
-        }
-    }
+    const std::vector<std::array<std::uint8_t, 3>> amostrasDele = amostras(v, par, pool, gerador);
 
     if (v.aposta != Nivel::Nenhum) {
         for (const auto &dele : amostrasDele) {

@@ -79,116 +79,86 @@ QString Conversa::frase(Momento m, std::mt19937_64 &gerador)
 }
 
 ParRobo::ParRobo(const OpcoesPar &opcoes, QObject *parent)
-    : QObject(parent), FOpcoes(opcoes), FJogador(std::make_unique<JogadorNivel>(opcoes.nivel, opcoes.semente)),
-      FGerador(opcoes.semente ^ 0x9E3779B97F4A7C15ull), FSorteio(opcoes.semente + 17)
+    : QObject(parent), FOpcoes(opcoes), FSorteio(opcoes.semente + 17),
+      FJogador(novaMente(opcoes.semente)),
+      FGerador(opcoes.semente ^ 0x9E3779B97F4A7C15ull)
 {
-    FPartida.CarregaCartas();
-    FConexao = new TConexao(*this, [this] { return FPapel; }, this);
-    const QString saiu = QStringLiteral("O adversário saiu.");
-    connect(FConexao, &TConexao::conectou, this, [this] {
-        FConectado = true;
-        // A card and the turn message that follows it are small writes in a row:
-        // with Nagle's delay the second waits for the peer's acknowledgement.
-        FConexao->cliente()->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        FConexao->enviaIdentificacao(FConexao->cliente());
-    });
-    FRetomada = new TRetomada(*FConexao, this);
-    FRetomada->defineOfereceJusto(opcoes.justo);
-    if (opcoes.prazoRetomadaMs > 0)
-        FRetomada->definePrazo(opcoes.prazoRetomadaMs);
-    if (opcoes.rediscaMs > 0)
-        FRetomada->defineRediscagem(opcoes.rediscaMs, opcoes.rediscaMs);
-    connect(FRetomada, &TRetomada::desistiu, this, [this, saiu] { encerra(saiu); });
-    connect(FRetomada, &TRetomada::rediscar, this, [this] {
-        if (FConexao->cliente()->state() == QAbstractSocket::UnconnectedState)
-            disca();
-    });
-    connect(FRetomada, &TRetomada::recusou, this, [this] { mantem(FConexao->conexaoServidor()); });
-    connect(FConexao, &TConexao::erroCliente, this, [this, saiu](QAbstractSocket::SocketError) {
-        if (FRetomada->estado() == TRetomada::Estado::Aguardando) {
-            FConexao->fechaCliente();
-            FRetomada->tentativaFalhou();
-            return;
-        }
-        if (mantem(nullptr))
-            return;
-        encerra(FConectado ? saiu : QStringLiteral("Erro de conexão: %1").arg(FConexao->cliente()->errorString()));
-    });
-    // Commands that came with the close are still played: the departure waits behind them.
-    connect(FConexao, &TConexao::clienteSaiu, this, [this, saiu] {
-        if (!mantem(nullptr))
-            encerra(saiu);
-    });
-    connect(FConexao, &TConexao::leituraCliente, this, [this] { FConexao->leCliente(false); });
-    connect(FConexao, &TConexao::novoCliente, this, [this](QTcpSocket *s) { FConexao->enviaIdentificacao(s); });
-    connect(FConexao, &TConexao::saiuCliente, this, [this, saiu](QTcpSocket *s) {
-        if (!mantem(s))
-            encerra(saiu);
-    });
-    connect(FConexao, &TConexao::erroDoCliente, this, [this, saiu](QTcpSocket *s, QAbstractSocket::SocketError) {
-        if (!mantem(s))
-            encerra(saiu);
-    });
-    connect(FConexao, &TConexao::leituraServidor, this, [this](QTcpSocket *) { FConexao->leServidor(false); });
-    // A forged message on the private line: the match is not kept.
-    connect(FConexao, &TConexao::linhaViolada, this, [this](const QString &mensagem) { encerra(mensagem); });
+    TSessao::Opcoes o;
+    o.extensoes = opcoes.extensoes;
+    o.privado = opcoes.privado;
+    o.justo = opcoes.justo;
+    o.prazoRetomadaMs = opcoes.prazoRetomadaMs;
+    o.rediscaMs = opcoes.rediscaMs;
+    o.embaralhamento = opcoes.embaralhamento;
+    o.adulteraJusto = opcoes.adulteraJusto;
+    FSessao = new TSessao(*this, FSorteio, o, this);
+    FSessao->defineRetrato(opcoes.personagem);
+    FSessao->defineApelido(opcoes.apelido);
+    FSessao->defineEscuta(opcoes.escuta);
+    ligaSessao();
 }
 
 ParRobo::~ParRobo() = default;
 
+std::unique_ptr<Jogador> ParRobo::novaMente(std::uint64_t semente) const
+{
+    if (FOpcoes.mente)
+        return FOpcoes.mente(semente);
+    return std::make_unique<JogadorNivel>(FOpcoes.nivel, semente);
+}
+
+void ParRobo::ligaSessao()
+{
+    const QString saiu = QStringLiteral("O adversário saiu.");
+    connect(FSessao, &TSessao::conectou, this, [this] { FConectado = true; });
+    connect(FSessao, &TSessao::desistiu, this, [this, saiu] { encerra(saiu); });
+    connect(FSessao, &TSessao::erroCliente, this, [this, saiu](QAbstractSocket::SocketError) {
+        encerra(FConectado ? saiu
+                           : QStringLiteral("Erro de conexão: %1").arg(FSessao->conexao().cliente()->errorString()));
+    });
+    connect(FSessao, &TSessao::clienteSaiu, this, [this, saiu] { encerra(saiu); });
+    connect(FSessao, &TSessao::saiuCliente, this, [this, saiu](QTcpSocket *) { encerra(saiu); });
+    connect(FSessao, &TSessao::erroDoCliente, this, [this, saiu](QTcpSocket *, QAbstractSocket::SocketError) {
+        encerra(saiu);
+    });
+    // A forged message, a cheat: the match is not kept.
+    connect(FSessao, &TSessao::violada, this, [this](const QString &mensagem) { encerra(mensagem); });
+    connect(FSessao, &TSessao::semIdentificacao, this,
+            [this] { encerra(QStringLiteral("O adversário não se identificou.")); });
+}
+
 void ParRobo::conecta(const QHostAddress &endereco, quint16 porta)
 {
-    FPapel = protocolo::Papel::Cliente;
-    FEndereco = endereco;
-    FNome.clear();
-    FPorta = porta;
-    disca();
+    FSessao->definePapel(protocolo::Papel::Cliente);
+    enderecos::Servidor alvo;
+    alvo.tipo = endereco.protocol() == QAbstractSocket::IPv6Protocol ? enderecos::Tipo::IPv6 : enderecos::Tipo::IPv4;
+    alvo.ip = endereco;
+    FSessao->disca(alvo, porta);
 }
 
 void ParRobo::conecta(const QString &nome, quint16 porta)
 {
-    FPapel = protocolo::Papel::Cliente;
-    FNome = nome;
-    FPorta = porta;
-    disca();
-}
-
-void ParRobo::disca()
-{
-    if (FNome.isEmpty())
-        FConexao->conecta(FEndereco, FPorta);
-    else
-        FConexao->conecta(FNome, FPorta);
-}
-
-bool ParRobo::mantem(QTcpSocket *s)
-{
-    if (FEncerrado || !FRetomada->caiu(FPapel == protocolo::Papel::Servidor))
-        return false;
-    FConexao->defineIdentificado(false);
-    if (FPapel == protocolo::Papel::Servidor) {
-        if (s)
-            FConexao->descarta(s);
-    } else {
-        FConexao->fechaCliente();
-    }
-    return true;
+    FSessao->definePapel(protocolo::Papel::Cliente);
+    enderecos::Servidor alvo;
+    alvo.tipo = enderecos::Tipo::Nome;
+    alvo.nome = nome;
+    FSessao->disca(alvo, porta);
 }
 
 bool ParRobo::escuta(const QHostAddress &endereco, quint16 porta)
 {
-    FPapel = protocolo::Papel::Servidor;
-    return FConexao->servidor()->listen(endereco, porta);
+    FSessao->definePapel(protocolo::Papel::Servidor);
+    return FSessao->conexao().servidor()->listen(endereco, porta);
 }
 
 quint16 ParRobo::portaEscuta() const
 {
-    return FConexao->servidor()->serverPort();
+    return const_cast<TSessao *>(FSessao)->conexao().servidor()->serverPort();
 }
 
 quint16 ParRobo::portaLocal() const
 {
-    return FConexao->cliente()->localPort();
+    return const_cast<TSessao *>(FSessao)->conexao().cliente()->localPort();
 }
 
 void ParRobo::sai()
@@ -202,29 +172,31 @@ void ParRobo::encerra(const QString &motivo)
         return;
     FEncerrado = true;
     ++FGeracao;
-    FPartida.encerraSemPontos();
-    FRetomada->encerra();
+    FSessao->partida().encerraSemPontos();
+    FSessao->encerra();
     // The end is told once the last commands have left: whoever quits on it
     // (the command line does) would otherwise drop what is still buffered.
-    FConexao->despede([this, motivo] { emit terminou(motivo); });
+    FSessao->conexao().despede([this, motivo] { emit terminou(motivo); });
 }
 
-void ParRobo::recebeComando(protocolo::Papel, const QByteArray &comando)
+void ParRobo::depois(std::function<void()> passo)
 {
-    if (FEncerrado)
-        return;
-    FFalou = false;
-    despacha(protocolo::decodifica(comando));
+    const quint64 g = FGeracao;
+    QTimer::singleShot(espera(), this, [this, g, passo = std::move(passo)] {
+        if (g == FGeracao && !FEncerrado)
+            passo();
+    });
 }
 
-void ParRobo::falhou(const QString &)
+void ParRobo::identificou(bool retomando)
 {
-    // Nothing the robot does with a command throws.
+    if (FSessao->servidor() && !retomando)
+        depois([this] { novaMao(); });
 }
 
-void ParRobo::envia(const QString &texto)
+void ParRobo::cortePedido()
 {
-    FRetomada->envia(texto);
+    depois([this] { FSessao->corta(); });
 }
 
 void ParRobo::fala(Conversa::Momento m)
@@ -232,9 +204,7 @@ void ParRobo::fala(Conversa::Momento m)
     if (!FOpcoes.conversa || FFalou)
         return;
     FFalou = true;
-    const QString linha = FConversa.frase(m, FGerador);
-    // The client's lines travel with the mark the board's client puts on them.
-    envia(protocolo::comando(Comando::Chat1, (FPapel == protocolo::Papel::Cliente ? QStringLiteral("> ") : QString()) + linha));
+    FSessao->enviaChat(FConversa.frase(m, FGerador));
 }
 
 void ParRobo::falaDaAcao(Tipo acao)
@@ -251,168 +221,6 @@ int ParRobo::espera()
     return d(FGerador);
 }
 
-void ParRobo::despacha(const QString &comando)
-{
-    if (!FConexao->identificado()) {
-        if (!protocolo::ehIdentificacao(comando)) {
-            // A seat kept for the peer is not given up for a stranger.
-            if (FRetomada->aguardando()) {
-                if (FPapel == protocolo::Papel::Servidor)
-                    mantem(FConexao->conexaoServidor());
-                else
-                    mantem(nullptr);
-                return;
-            }
-            encerra(QStringLiteral("O adversário não se identificou."));
-            return;
-        }
-        FConexao->defineIdentificado(true);
-        const bool retomando = FRetomada->aguardando();
-        if (!retomando || !FJusto) {
-            FJusto = std::make_unique<TBaralhoJusto>(FPapel == protocolo::Papel::Servidor);
-            if (FOpcoes.embaralhamento)
-                FJusto->defineEmbaralhamento(FOpcoes.embaralhamento);
-            if (FOpcoes.adulteraJusto)
-                FJusto->defineAdulteracao(FOpcoes.adulteraJusto);
-            FMaoJusta = false;
-            FAposJusto = {};
-        }
-        envia(protocolo::comando(Comando::Perso, QString::number(FOpcoes.personagem)));
-        envia(protocolo::comando(Comando::Apelido, FOpcoes.apelido));
-        FRetomada->identificou(FPapel == protocolo::Papel::Servidor);
-        if (FPapel == protocolo::Papel::Servidor && !retomando) {
-            const quint64 g = FGeracao;
-            QTimer::singleShot(espera(), this, [this, g] {
-                if (g == FGeracao)
-                    novaMao();
-            });
-        }
-        return;
-    }
-    if (!FRetomada->recebe(FPapel == protocolo::Papel::Servidor, comando))
-        return;
-    if (TBaralhoJusto::ehComando(comando)) {
-        recebeJusto(comando);
-        return;
-    }
-    const protocolo::Correspondencia c = protocolo::despacha(FPapel, comando);
-    const Assento peer = seguinte(Local);
-    switch (c.comando) {
-    case Comando::Nenhum:
-    case Comando::Perso:
-    case Comando::SuaVez:   // the match itself says whose turn it is
-        return;
-    case Comando::Chat1:
-        emit chat(c.carga);
-        return;
-    case Comando::Apelido: {
-        // As on the board: the two names a copy holds always differ.
-        const QString apelido = protocolo::apelidoAteNulo(c.carga);
-        FApelidoOponente = apelido == FOpcoes.apelido ? apelido + QLatin1Char('_') : apelido;
-        return;
-    }
-    case Comando::SuaCarta1:
-    case Comando::SuaCarta2:
-    case Comando::SuaCarta3:
-    case Comando::OpCarta1:
-    case Comando::OpCarta2:
-    case Comando::OpCarta3: {
-        // Between copies of the fair deal no card travels in clear.
-        if (FRetomada->exigeJusto() || FPartida.podeReceberCarta(c.carga) != Recusa::Aceita)
-            return;
-        const bool propria = c.comando <= Comando::SuaCarta3;
-        FPartida.recebeCarta(propria, protocolo::slotDe(propria ? Comando::SuaCarta1 : Comando::OpCarta1, c.comando),
-                             c.carga);
-        return;
-    }
-    case Comando::Tombo:
-        if (FRetomada->exigeJusto() || !FPartida.admiteTombo(c.carga))
-            return;
-        FMaoJusta = false;
-        // Whoever did not cut leads; a client that was not asked to cut waits for "CortoBaralho;".
-        FPartida.recebeTombo(c.carga);
-        FPartida.CarregaCartas();
-        FPartida.abreMaoRecebida();
-        comecaMao();
-        return;
-    case Comando::ZeraPlacar:
-        if (FPartida.podeZerarPlacar() == Recusa::Aceita)
-            FPartida.zeraPlacar();
-        return;
-    case Comando::CortaBaralho: {
-        if (FPartida.podePedirCorte() != Recusa::Aceita)
-            return;
-        FPartida.cortou();
-        const quint64 g = FGeracao;
-        QTimer::singleShot(espera(), this, [this, g] {
-            if (g == FGeracao)
-                envia(protocolo::comando(Comando::CortoBaralho));
-        });
-        return;
-    }
-    case Comando::CortoBaralho:
-        if (FPapel == protocolo::Papel::Servidor) {
-            if (FPartida.podeReceberCorte() == Recusa::Aceita) {
-                FPartida.recebeCorte();
-                quandoMaoJusta([this] { enviaDistribuicao(true); });
-            }
-        } else if (FPartida.podeLiberarCorte() == Recusa::Aceita) {
-            FPartida.liberaCorte();
-            agenda();
-        }
-        return;
-    case Comando::JogaCarta1:
-    case Comando::JogaCarta2:
-    case Comando::JogaCarta3: {
-        const int slot = protocolo::slotDe(Comando::JogaCarta1, c.comando);
-        const Recusa r = FPartida.podeJogar(peer, slot, false, c.carga);
-        // Under the fair deal a card face up is the one its key opened, named exactly.
-        if (FMaoJusta && (r == Recusa::Aceita || r == Recusa::CartaAlheia)
-            && (FPartida.carta(peer, slot).isEmpty() || c.carga != FPartida.carta(peer, slot))) {
-            encerra(QStringLiteral("O adversário jogou uma carta que não recebeu."));
-            return;
-        }
-        if (r == Recusa::Aceita)
-            jogaCarta(peer, slot, false);
-        return;
-    }
-    case Comando::EncobreCt1:
-    case Comando::EncobreCt2:
-    case Comando::EncobreCt3: {
-        const int slot = protocolo::slotDe(Comando::EncobreCt1, c.comando);
-        if (FPartida.podeJogar(peer, slot, true) == Recusa::Aceita)
-            jogaCarta(peer, slot, true);
-        return;
-    }
-    case Comando::Truco:
-    case Comando::Seis:
-    case Comando::Nove:
-    case Comando::Doze: {
-        const auto n = regras::Nivel(protocolo::slotDe(Comando::Truco, c.comando));
-        if (FPartida.podeApostar(peer, n) != Recusa::Aceita)
-            return;
-        FPartida.recebeAposta(n);
-        agenda();
-        return;
-    }
-    case Comando::AceitoTruco:
-    case Comando::AceitoSeis:
-    case Comando::AceitoNove:
-    case Comando::AceitoDoze: {
-        const auto n = regras::Nivel(protocolo::slotDe(Comando::AceitoTruco, c.comando));
-        if (FPartida.podeAceitar(n) != Recusa::Aceita)
-            return;
-        FPartida.recebeAceite(n);
-        agenda();
-        return;
-    }
-    case Comando::Correu:
-        if (FPartida.Corre(peer))
-            fimDeMao();
-        return;
-    }
-}
-
 void ParRobo::comecaMao()
 {
     ++FGeracao;
@@ -420,23 +228,19 @@ void ParRobo::comecaMao()
     agenda();
 }
 
-void ParRobo::jogaCarta(Assento quem, int slot, bool encoberta)
+void ParRobo::cartaDoPeer(int slot, bool encoberta)
 {
-    if (quem == Local) {
-        if (FMaoJusta && !encoberta)
-            envia(FJusto->abreCarta(slot));
-        envia(encoberta ? protocolo::comando(protocolo::doSlot(Comando::EncobreCt1, slot))
-                        : protocolo::comando(protocolo::doSlot(Comando::JogaCarta1, slot), FPartida.carta(Local, slot)));
-    }
-    FPartida.marcaJogada(quem, slot, encoberta);
-    FPartida.poeCarta(encoberta ? cartas::NomeEncobre : FPartida.carta(quem, slot), QString(), quem == Local);
-    const TPartida::Posicao p = FPartida.CalcPosicao();
-    // The board's turn messages: after an own first card, and to the peer
-    // whenever it took the trick (it counts on that one even when its own
-    // second card took it).
-    if (p.passaVez || (p.fechou && !p.peloEmpate && p.vencedor == regras::Lado::Oponente))
-        envia(protocolo::comando(Comando::SuaVez));
-    if (FPartida.resultadoMao() != regras::Lado::Nenhum)
+    // What still comes after the end changes nothing.
+    if (FEncerrado)
+        return;
+    poe(seguinte(Local), slot, encoberta);
+}
+
+void ParRobo::poe(Assento quem, int slot, bool encoberta)
+{
+    const TPartida &partida = FSessao->partida();
+    FSessao->poe(encoberta ? cartas::NomeEncobre : partida.carta(quem, slot), QString(), quem == Local);
+    if (partida.resultadoMao() != regras::Lado::Nenhum)
         fimDeMao();
     else
         agenda();
@@ -444,12 +248,13 @@ void ParRobo::jogaCarta(Assento quem, int slot, bool encoberta)
 
 bool ParRobo::age0() const
 {
-    if (!FPartida.maoEmJogo())
+    const TPartida &partida = FSessao->partida();
+    if (FEncerrado || !partida.maoEmJogo())
         return false;
-    if (FPartida.apostaAResponder() != regras::Nivel::Nenhum)
+    if (partida.apostaAResponder() != regras::Nivel::Nenhum)
         return true;
     // Our own raise waits for its answer.
-    return !FPartida.aguardaResposta() && FPartida.vez() == Local;
+    return !partida.aguardaResposta() && partida.vez() == Local;
 }
 
 void ParRobo::agenda()
@@ -471,83 +276,77 @@ void ParRobo::age()
     if (!age0())
         return;
     FFalou = false;
-    const Visao v = visaoDe(FPartida);
+    const Visao v = visaoDe(FSessao->partida());
     Acao a = FJogador->decide(v);
     const std::vector<Acao> legais = acoesLegais(v);
     if (std::find(legais.begin(), legais.end(), a) == legais.end())
         a = legais.front();
-    const regras::Nivel pendente = FPartida.apostaAResponder();
+    const regras::Nivel pendente = FSessao->partida().apostaAResponder();
     switch (a.tipo) {
     case Tipo::Carta:
-        jogaCarta(Local, a.slot + 1, a.encoberta);
+        FSessao->jogaPropria(a.slot + 1, a.encoberta);
+        poe(Local, a.slot + 1, a.encoberta);
         return;
     case Tipo::Trucar:
-    case Tipo::Aumentar: {
-        const regras::Nivel n = regras::proximoNivel(pendente != regras::Nivel::Nenhum ? pendente : FPartida.nivel());
-        envia(regras::comandoAposta(n));
-        falaDaAcao(a.tipo);
+    case Tipo::Aumentar:
         if (pendente != regras::Nivel::Nenhum)
-            FPartida.aumenta(pendente);
+            FSessao->aumenta(pendente);
         else
-            FPartida.Truca();
+            FSessao->truca();
+        falaDaAcao(a.tipo);
         agenda();
         return;
-    }
     case Tipo::Aceitar:
-        envia(regras::comandoAceite(pendente));
+        FSessao->aceita(pendente);
         falaDaAcao(a.tipo);
-        FPartida.aceita(pendente);
         agenda();
         return;
     case Tipo::Correr:
-        envia(protocolo::comando(Comando::Correu));
+        FSessao->corre();
         falaDaAcao(a.tipo);
-        FPartida.Corre(Local);
         fimDeMao();
         return;
     }
+}
+
+QString ParRobo::resumo(const TPartida::Pontuacao &r) const
+{
+    const std::array<int, Equipes> pontos = FSessao->partida().placar();
+    const bool minha = r.equipe == equipeDe(Local);
+    const QString quem = r.equipe == Ninguem ? QString() : minha ? FOpcoes.apelido : FSessao->apelidoOponente();
+    QString texto = QStringLiteral("Mão %1: ").arg(FMaos);
+    texto += quem.isEmpty() ? QStringLiteral("empate, ninguém pontua")
+                            : QStringLiteral("%1 ganhou %2 ponto(s)%3").arg(quem).arg(r.pontos)
+                                  .arg(FSessao->partida().correu() ? QStringLiteral(" (o outro correu)") : QString());
+    texto += QStringLiteral(" — placar %1 x %2").arg(regras::placar(pontos[0]), regras::placar(pontos[1]));
+    return texto;
 }
 
 void ParRobo::fimDeMao()
 {
     ++FGeracao;
     ++FMaos;
-    const TPartida::Pontuacao r = FPartida.CalculaCampeao();
-    // The peer checks the whole deal with this copy's keys.
-    if (FMaoJusta)
-        if (const QString fim = FJusto->encerraMao(); !fim.isEmpty())
-            envia(fim);
-    const std::array<int, Equipes> pontos = FPartida.placar();
-    const bool minha = r.equipe == equipeDe(Local);
-    const QString quem = r.equipe == Ninguem ? QString() : minha ? FOpcoes.apelido : FApelidoOponente;
-    QString resumo = QStringLiteral("Mão %1: ").arg(FMaos);
-    resumo += quem.isEmpty() ? QStringLiteral("empate, ninguém pontua")
-                             : QStringLiteral("%1 ganhou %2 ponto(s)%3").arg(quem).arg(r.pontos)
-                                   .arg(FPartida.correu() ? QStringLiteral(" (o outro correu)") : QString());
-    resumo += QStringLiteral(" — placar %1 x %2").arg(regras::placar(pontos[0]), regras::placar(pontos[1]));
-    FJogador->fimDaMao(visaoDe(FPartida), FPartida.correu());
-    if (FPartida.partidaAcabou())
-        fala(pontos[equipeDe(Local)] >= regras::PontosPartida ? Conversa::Momento::PartidaGanha
-                                                              : Conversa::Momento::PartidaPerdida);
-    else if (minha && std::uniform_int_distribution<int>(0, 1)(FGerador) == 0)
+    const TPartida::Pontuacao r = FSessao->pontua();
+    const TPartida &partida = FSessao->partida();
+    const QString texto = resumo(r);
+    FJogador->fimDaMao(visaoDe(partida), partida.correu());
+    if (partida.partidaAcabou())
+        fala(partida.placar()[equipeDe(Local)] >= regras::PontosPartida ? Conversa::Momento::PartidaGanha
+                                                                         : Conversa::Momento::PartidaPerdida);
+    else if (r.equipe == equipeDe(Local) && std::uniform_int_distribution<int>(0, 1)(FGerador) == 0)
         fala(Conversa::Momento::MaoGanha);
-    emit maoEncerrada(resumo);
-    if (FPartida.partidaAcabou()) {
+    emit maoEncerrada(texto);
+    if (partida.partidaAcabou()) {
         ++FPartidas;
         // What was learned of the opponent holds for one match.
-        FJogador = std::make_unique<JogadorNivel>(FOpcoes.nivel, FGerador());
+        FJogador = novaMente(FGerador());
         if (FOpcoes.partidas > 0 && FPartidas >= FOpcoes.partidas) {
             encerra(QStringLiteral("Partidas jogadas: %1.").arg(FPartidas));
             return;
         }
     }
-    if (FPapel == protocolo::Papel::Servidor) {
-        const quint64 g = FGeracao;
-        QTimer::singleShot(espera(), this, [this, g] {
-            if (g == FGeracao)
-                novaMao();
-        });
-    }
+    if (FSessao->servidor())
+        depois([this] { novaMao(); });
 }
 
 void ParRobo::novaMao()
@@ -555,102 +354,8 @@ void ParRobo::novaMao()
     if (FEncerrado)
         return;
     ++FGeracao;
-    if (FPartida.partidaAcabou()) {
-        envia(protocolo::comando(Comando::ZeraPlacar));
-        FPartida.zeraPlacar();
-    }
-    if (FPartida.placar() == std::array<int, Equipes>{})
-        FRetomada->novaPartida();
-    // Own cards first, as in the board's deal.
-    FPartida.CarregaCartas();
-    FPartida.comecaMao();
-    FMaoJusta = FJusto && FRetomada->justo();
-    if (FMaoJusta)
-        envia(FJusto->comecaMao());
-    else
-        FPartida.daCartas(cartas::distribui(FSorteio));
-    if (FPartida.corteLocal()) {
-        FPartida.alternaCorte();
-        quandoMaoJusta([this] {
-            enviaDistribuicao(false);
-            envia(protocolo::comando(Comando::CortoBaralho));
-        });
-    } else {
-        FPartida.alternaCorte();
-        FPartida.aguardaCorte();
-        envia(protocolo::comando(Comando::CortaBaralho));
-    }
-}
-
-void ParRobo::enviaDistribuicao(bool comMarcador)
-{
-    if (comMarcador)
-        envia(protocolo::MarcaCorte);
-    if (FMaoJusta) {
-        // No card travels: the keys that open the client's own.
-        FPartida.daMaoJusta({QString(), FJusto->minha(1), FJusto->minha(2), FJusto->minha(3)}, FJusto->tombo());
-        envia(FJusto->chavesDoCliente());
-    } else {
-        for (int i = 1; i <= 3; ++i)
-            envia(protocolo::comando(protocolo::doSlot(Comando::SuaCarta1, i), FPartida.carta(seguinte(Local), i)));
-        for (int i = 1; i <= 3; ++i)
-            envia(protocolo::comando(protocolo::doSlot(Comando::OpCarta1, i), FPartida.carta(Local, i)));
-        envia(protocolo::comando(Comando::Tombo, FPartida.tombo()));
-    }
-    // After the client's cut the server leads; after its own, the client does.
-    FPartida.zeraFlagsDaMao();
-    FPartida.limpaVazas();
-    FPartida.abreMao(comMarcador ? Local : seguinte(Local));
-    comecaMao();
-}
-
-void ParRobo::quandoMaoJusta(std::function<void()> passo)
-{
-    // The client's announcement came after the hand began: the fair deal begins now.
-    if (!FMaoJusta && FJusto && FRetomada->justo()) {
-        FMaoJusta = true;
-        envia(FJusto->comecaMao());
-    }
-    if (!FMaoJusta || FJusto->maoPronta())
-        passo();
-    else
-        FAposJusto = std::move(passo);
-}
-
-void ParRobo::recebeJusto(const QString &comando)
-{
-    if (!FJusto || !FRetomada->justo())
-        return;
-    const TBaralhoJusto::Resposta r = FJusto->recebe(comando);
-    for (const QString &c : r.envia)
-        envia(c);
-    switch (r.evento) {
-    case TBaralhoJusto::Evento::Nenhum:
-    case TBaralhoJusto::Evento::Conferida:
-        return;
-    case TBaralhoJusto::Evento::Trapaca:
-        encerra(FJusto->erro());
-        return;
-    case TBaralhoJusto::Evento::CartaAberta:
-        FPartida.revelaOponente(r.slot, FJusto->doAdversario(r.slot));
-        return;
-    case TBaralhoJusto::Evento::MaoPronta:
-        break;
-    }
-    if (FPapel == protocolo::Papel::Servidor) {
-        if (FAposJusto)
-            std::exchange(FAposJusto, {})();
-        return;
-    }
-    // The client's cards open where the deal used to arrive, and start the hand as its turned card did.
-    FPartida.recebeMaoJusta({QString(), FJusto->minha(1), FJusto->minha(2), FJusto->minha(3)});
-    if (!FPartida.admiteTombo(FJusto->tombo()))
-        return;
-    FMaoJusta = true;
-    FPartida.recebeTombo(FJusto->tombo());
-    FPartida.CarregaCartas();
-    FPartida.abreMaoRecebida();
-    comecaMao();
+    if (FSessao->comecaMao())
+        FSessao->corteProprio();
 }
 
 } // namespace robo

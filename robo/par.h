@@ -1,13 +1,10 @@
 #pragma once
 // The robot as a copy of the program on the wire: the client that connects to
-// a server copy, or the server that deals. It speaks the board's commands
-// through the board's connection object and dispatch functions, keeps the match in the
-// board's match object and lets its mind see only its own player's view of it.
+// a server copy, or the server that deals. It plays on the board's session
+// (net/sessao.h), which speaks the protocol and keeps the match, and lets its
+// mind see only its own player's view of that match.
 
-#include "net/conexao.h"
-#include "net/justo.h"
-#include "net/protocolo.h"
-#include "net/retomada.h"
+#include "net/sessao.h"
 #include "robo/mente.h"
 #include "robo/torneio.h"
 
@@ -37,9 +34,15 @@ struct OpcoesPar
     int prazoRetomadaMs = 0; // the wait for a dropped peer; 0: the usual
     int rediscaMs = 0;       // client: between attempts to get back; 0: the usual
     bool justo = true;       // false: no fair deal
+    // Seams: a copy of the plain protocol, one without the private line.
+    bool extensoes = true;
+    bool privado = true;
     // Seams: the fair deal's shuffle (a fixed deal), and its commands on their way out (a copy that cheats).
     std::function<std::array<int, 40>()> embaralhamento;
     std::function<QString(const QString &)> adulteraJusto;
+    // Seams: a mind of the test's for each match, and every command on its way out.
+    std::function<std::unique_ptr<Jogador>(std::uint64_t semente)> mente;
+    std::function<void(const QString &)> escuta;
 };
 
 // The robot's chat lines: by the moment, never the same line twice in a row.
@@ -57,7 +60,7 @@ private:
     QString FUltima;
 };
 
-class ParRobo : public QObject, private TReceptor
+class ParRobo : public QObject, private TJogadorSessao
 {
     Q_OBJECT
 
@@ -75,10 +78,10 @@ public:
     void sai();
 
     // Own score, the peer's.
-    std::array<int, 2> placar() const { return FPartida.placar(); }
+    std::array<int, 2> placar() const { return FSessao->partida().placar(); }
     int maos() const { return FMaos; }
     int partidasJogadas() const { return FPartidas; }
-    QString apelidoOponente() const { return FApelidoOponente; }
+    QString apelidoOponente() const { return FSessao->apelidoOponente(); }
     NivelRobo nivel() const { return FOpcoes.nivel; }
 
 signals:
@@ -87,10 +90,30 @@ signals:
     void terminou(const QString &motivo);
 
 private:
-    void recebeComando(protocolo::Papel papel, const QByteArray &comando) override;
-    void falhou(const QString &mensagem) override;
-    void despacha(const QString &comando);
-    void envia(const QString &texto);
+    // What the session tells.
+    void identificou(bool retomando) override;
+    void chatDoPeer(const QString &carga) override
+    {
+        if (!FEncerrado)
+            emit chat(carga);
+    }
+    void antesDoComando() override { FFalou = false; }
+    void maoRecebida() override { comecaMao(); }
+    void cortePedido() override;
+    void corteLiberado() override { agenda(); }
+    void distribuiu(bool) override { comecaMao(); }
+    void cartaDoPeer(int slot, bool encoberta) override;
+    void apostaRecebida(regras::Nivel, bool) override { agenda(); }
+    void aceiteRecebido(regras::Nivel, bool) override { agenda(); }
+    void correuPeer() override
+    {
+        if (!FEncerrado)
+            fimDeMao();
+    }
+
+    void ligaSessao();
+    // After the pause, unless the hand or the robot moved on meanwhile.
+    void depois(std::function<void()> passo);
     // At most one line for each action, own or the peer's.
     void fala(Conversa::Momento m);
     void falaDaAcao(Tipo acao);
@@ -98,46 +121,30 @@ private:
     void age();
     // This copy's player is to play, raise or answer now.
     bool age0() const;
-    void jogaCarta(Assento quem, int slot, bool encoberta);
+    void poe(Assento quem, int slot, bool encoberta);
     void fimDeMao();
+    QString resumo(const TPartida::Pontuacao &r) const;
     void novaMao();
-    void enviaDistribuicao(bool comMarcador);
-    // The fair deal: a server's step that waits for its own cards, and the peer's commands.
-    void quandoMaoJusta(std::function<void()> passo);
-    void recebeJusto(const QString &comando);
     void comecaMao();
     void encerra(const QString &motivo);
     int espera();
-    // A drop the match outlives; false: the end.
-    bool mantem(QTcpSocket *s);
-    void disca();
 
     OpcoesPar FOpcoes;
-    protocolo::Papel FPapel = protocolo::Papel::Cliente;
-    // The same connection object as the board's: framing, queue, identification.
-    TConexao *FConexao = nullptr;
-    TRetomada *FRetomada = nullptr;
-    // Client: where it connected, dialled again after a drop.
-    QHostAddress FEndereco;
-    QString FNome;
-    quint16 FPorta = 0;
+    SorteioSemente FSorteio;
+    // The board's session: the greeting, the extensions, the fair deal, the rejoin and the match.
+    TSessao *FSessao = nullptr;
     bool FConectado = false;           // client: the connection was made once
     bool FEncerrado = false;
-    QString FApelidoOponente;
     std::unique_ptr<Jogador> FJogador;
     std::mt19937_64 FGerador;
     Conversa FConversa;
     bool FFalou = false;               // a line went out for the action under way
-    SorteioSemente FSorteio;
-    // The match as this copy keeps it, with the same checks of the peer's moves as the board's.
-    TPartida FPartida;
-    std::unique_ptr<TBaralhoJusto> FJusto;
-    bool FMaoJusta = false;
-    std::function<void()> FAposJusto;
     bool FAgendado = false;
     quint64 FGeracao = 0;              // bumped at every hand start and at the end
     int FMaos = 0;
     int FPartidas = 0;
+
+    std::unique_ptr<Jogador> novaMente(std::uint64_t semente) const;
 };
 
 } // namespace robo

@@ -1,5 +1,5 @@
 #pragma once
-// Test access to the board's private state and its match's.
+// Test access to the board's private state, its session's and its match's.
 
 #include "app/frmprincipal.h"
 
@@ -7,40 +7,49 @@ struct EspiaPrincipal
 {
     TfrmPrincipal &f;
 
-    bool &jaTrucou() { return f.FPartida.FJaTrucou[Local]; }
-    bool &truco() { return f.FPartida.FTruco; }
-    bool &seis() { return f.FPartida.FSeis; }
-    bool &nove() { return f.FPartida.FNove; }
-    bool &doze() { return f.FPartida.FDoze; }
-    bool &identificado() { return f.FConexao->FIdentificado; }
-    bool &corteLocal() { return f.FPartida.FCorteLocal; }
+    bool &jaTrucou() { return f.FSessao->FPartida.FJaTrucou[Local]; }
+    bool &truco() { return f.FSessao->FPartida.FTruco; }
+    bool &seis() { return f.FSessao->FPartida.FSeis; }
+    bool &nove() { return f.FSessao->FPartida.FNove; }
+    bool &doze() { return f.FSessao->FPartida.FDoze; }
+    bool &identificado() { return f.FSessao->FConexao->FIdentificado; }
+    bool &corteLocal() { return f.FSessao->FPartida.FCorteLocal; }
     // The hand on the table was dealt by the fair deal.
-    bool maoJusta() const { return f.FMaoJusta; }
-    bool &encobrir() { return f.FPartida.FEncobrir; }
-    bool &correu() { return f.FPartida.FCorreu; }
-    qint32 &ledFase() { return f.FLedFase; }
-    qint32 &ledPasso() { return f.FLedPasso; }
-    QString &tombo() { return f.FPartida.FTombo; }
-    std::array<QString, 4> &minhasCartas() { return f.FPartida.FMinhasCartas; }
-    std::array<QString, 4> &cartasOponente() { return f.FPartida.FCartasOponente; }
-    cartas::TabelaNomes &nomes() { return f.FPartida.FNomeCarta; }
-    cartas::TabelaValores &valores() { return f.FPartida.FValorCarta; }
-    std::array<TJogadaMesa, 3> &mesa() { return f.FPartida.FMesa; }
-    qint32 &personagem() { return f.FPersonagem; }
-    qint32 &baralho() { return f.FBaralho; }
-    QString &apelido() { return f.FApelido; }
-    QString &apelidoOponente() { return f.FApelidoOponente; }
-    QString &musica() { return f.FMusica; }
-    bool &som() { return f.FSom; }
-    QString &pastaPrograma() { return f.FPastaPrograma; }
-    QString &pastaMusicas() { return f.FPastaMusicas; }
+    bool maoJusta() const { return f.FSessao->FMaoJusta; }
+    bool &encobrir() { return f.FSessao->FPartida.FEncobrir; }
+    bool &correu() { return f.FSessao->FPartida.FCorreu; }
+    qint32 &ledFase() { return f.FLed.fase; }
+    qint32 &ledPasso() { return f.FLed.passo; }
+    QString &tombo() { return f.FSessao->FPartida.FTombo; }
+    std::array<QString, 4> &minhasCartas() { return f.FSessao->FPartida.FMinhasCartas; }
+    std::array<QString, 4> &cartasOponente() { return f.FSessao->FPartida.FCartasOponente; }
+    cartas::TabelaNomes &nomes() { return f.FSessao->FPartida.FNomeCarta; }
+    cartas::TabelaValores &valores() { return f.FSessao->FPartida.FValorCarta; }
+    std::array<TJogadaMesa, 3> &mesa() { return f.FSessao->FPartida.FMesa; }
+    qint32 &personagem() { return f.FSessao->FRetrato; }
+    qint32 &baralho() { return f.FAjustes.baralho; }
+    QString &apelido() { return f.FSessao->FApelido; }
+    QString &apelidoOponente() { return f.FSessao->FApelidoOponente; }
+    QString &musica() { return f.FAjustes.musica; }
+    bool &som() { return f.FAjustes.som; }
+    QString &pastaPrograma() { return f.FAjustes.pastaPrograma; }
+    QString &pastaMusicas() { return f.FAjustes.pastaMusicas; }
     TIniFile *ini() { return f.FIni.get(); }
-    QList<QTcpSocket *> &conexoes() { return f.FConexao->FConexoes; }
-    QString idPartida() const { return f.FRetomada->id(); }
-    QString codigoPrivado() const { return f.FConexao->codigoPrivado(); }
-    TRetomada &retomada() { return *f.FRetomada; }
-    QString segredoPartida() const { return f.FRetomada->FSegredo; }
-    std::deque<TarefaRede> &fila() { return f.FConexao->FFila; }
-    Anuncio *anuncio() { return f.FAnuncio; }
+    QList<QTcpSocket *> &conexoes() { return f.FSessao->FConexao->FConexoes; }
+    QString idPartida() const { return f.FSessao->FRetomada->id(); }
+    QString codigoPrivado() const { return f.FSessao->FConexao->codigoPrivado(); }
+    TRetomada &retomada() { return *f.FSessao->FRetomada; }
+    QString segredoPartida() const { return f.FSessao->FRetomada->FSegredo; }
+    std::deque<TarefaRede> &fila() { return f.FSessao->FConexao->FFila; }
+    Anuncio *anuncio() { return f.FSessao->anuncio(); }
     quint16 &porta() { return f.FAmbiente.porta; }
+    TSessao &sessao() { return *f.FSessao; }
+    // One side's score in the match, shown on the captions as a hand's end shows it.
+    void definePontos(bool proprio, int pontos)
+    {
+        std::array<int, Equipes> placar = f.FSessao->FPartida.placar();
+        placar[equipeDe(proprio ? Local : seguinte(Local))] = pontos;
+        f.FSessao->FPartida.definePlacar(placar);
+        f.mostraPlacar();
+    }
 };

@@ -192,7 +192,7 @@ private slots:
         r = repetido("mão seguinte");
         QVERIFY2(r.isEmpty(), qPrintable(r));
         // A hand of eleven keeps the raise button off: unlocking does not flash it on.
-        p->s->lblPontos1->setText(QStringLiteral("11"));
+        EspiaPrincipal{*p->s}.definePontos(true, 11);
         QCOMPARE(trava(p->s, true), p->s->btnTruco->isEnabled() ? 1 : 0);
         QCOMPARE(trava(p->s, false), 0);
         QVERIFY(!p->s->btnTruco->isEnabled());

@@ -369,8 +369,8 @@ private slots:
         QFETCH(bool, trucoLivre);
         EspiaPrincipal e{*f};
         e.jaTrucou() = jaTrucou;
-        f->lblPontos1->setText(pontos1);
-        f->lblPontos2->setText(pontos2);
+        e.definePontos(true, regras::lePlacar(pontos1));
+        e.definePontos(false, regras::lePlacar(pontos2));
         const QList<QWidget *> outros = {f->opCarta1, f->opCarta2, f->opCarta3, f->suaCarta1, f->suaCarta2,
                                          f->suaCarta3, f->Carta1, f->Carta2, f->tombCarta, f->btnCorrer};
         f->SB->setTexto(2, QStringLiteral("antes"));

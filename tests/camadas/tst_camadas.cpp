@@ -1,7 +1,8 @@
-// Includes run downward: the Windows-1252 codec at the bottom, then the wire,
-// the rules and the match, the media and dialog rules, the settings; the
-// robot above them; the windows on top. No source of the core libraries
-// includes a header of the windows, nor one of a folder above its own.
+// Includes run downward: the Windows-1252 codec at the bottom, then the rules
+// and the match, the wire and the session that plays a match over it, the
+// media and dialog rules, the settings; the robot above them; the windows on
+// top. No source of the core libraries includes a header of the windows, nor
+// one of a folder above its own.
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -10,7 +11,7 @@
 
 namespace {
 // Folders of the core, lowest first; equal ranks do not include each other.
-const QHash<QString, int> Nivel = {{"text", 0}, {"net", 1}, {"game", 2}, {"media", 3},
+const QHash<QString, int> Nivel = {{"text", 0}, {"game", 1}, {"net", 2}, {"media", 3},
                                    {"dialogs", 3}, {"app", 4}, {"robo", 5}};
 
 // The project-relative paths of a library's sources.

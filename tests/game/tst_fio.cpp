@@ -110,7 +110,7 @@ private slots:
         QVERIFY(!f->suaCarta2->isEnabled());
 
         // A 12 on the board: the next hand resets the match first; the server cuts.
-        f->lblPontos1->setText(QStringLiteral("12"));
+        EspiaPrincipal{*f}.definePontos(true, 12);
         sorteio->proximaMao({"Kouro", "Jzap", "Qcopas", "7ouro", "6espada", "5copas", "4zap"});
         f->btnNovoJogo->click();
         const QByteArray deal2 = cmds({"ZeraPlacar;", "suaCarta1;Jzap", "suaCarta2;7ouro", "suaCarta3;5copas",

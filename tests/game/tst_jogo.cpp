@@ -215,8 +215,8 @@ private slots:
         QFETCH(QStringList, titulos);
         TfrmPrincipal *s = p->s, *c = p->c;
         if (onze) {
-            s->lblPontos1->setText(QStringLiteral("11"));
-            c->lblPontos2->setText(QStringLiteral("11"));
+            EspiaPrincipal{*s}.definePontos(true, 11);
+            EspiaPrincipal{*c}.definePontos(false, 11);
         }
         p->respostas = respostas;
         QVERIFY(p->novaMao(maoPara(QStringLiteral("SS"))));
@@ -267,8 +267,8 @@ private slots:
     void placarZeraDepoisDeDoze()
     {
         TfrmPrincipal *s = p->s, *c = p->c;
-        s->lblPontos1->setText(QStringLiteral("10"));
-        c->lblPontos2->setText(QStringLiteral("10"));
+        EspiaPrincipal{*s}.definePontos(true, 10);
+        EspiaPrincipal{*c}.definePontos(false, 10);
         p->respostas = QStringLiteral("V");
         QVERIFY(p->novaMao(maoPara(QStringLiteral("SS"))));
         s->btnTruco->click();

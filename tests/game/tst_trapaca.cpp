@@ -108,7 +108,7 @@ class TstTrapaca : public QObject
             } else if (passo.startsWith('R')) {
                 respostas += resto;
             } else if (passo.startsWith('P')) {
-                (resto.startsWith('1') ? f->lblPontos1 : f->lblPontos2)->setText(passo.mid(3));
+                EspiaPrincipal{*f}.definePontos(resto.startsWith('1'), regras::lePlacar(passo.mid(3)));
             } else if (passo.startsWith('!')) {
                 const QString nome = resto.section('=', 0, 0);
                 QString texto = resto.section('=', 1);

@@ -164,7 +164,7 @@ private slots:
         QVERIFY(conecta(s, c));
         digita(s, QStringLiteral("antes"));
         QTRY_COMPARE(c->Chat2->toPlainText(), QStringLiteral("antes"));
-        s->lblPontos1->setText(QStringLiteral("07"));
+        EspiaPrincipal{*s}.definePontos(true, 7);
         c->Desconectar1->trigger();
         confere(c, {QStringLiteral("Desconectado..."), true, false, true, true, false});
         QTRY_COMPARE(s->SB->texto(0), QStringLiteral("Aguardando Conexão..."));
@@ -187,7 +187,7 @@ private slots:
     {
         cria();
         QVERIFY(conecta(s, c));
-        c->lblPontos2->setText(QStringLiteral("05"));
+        EspiaPrincipal{*c}.definePontos(false, 5);
         s->btnDesconectar->click();
         confere(s, {QStringLiteral("Desconectado..."), true, false, true, true, false});
         QVERIFY(!s->Servidor->isListening());

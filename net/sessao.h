@@ -1,0 +1,230 @@
+#pragma once
+// One connection's whole life, written once for the board and the robot: the
+// identification, the nickname and portrait, the announcement of our
+// extensions and the private line (net/retomada.h), the fair deal
+// (net/justo.h), the rejoin and its resend record, and the match
+// (game/partida.h). Received commands become the match's moves through its
+// checks; the user's moves become commands. The session tells its user what
+// happened through a TJogadorSessao; the connection's life through signals.
+// No widgets: a host may hold several sessions, each with its own peer.
+
+#include "game/partida.h"
+#include "net/conexao.h"
+#include "net/enderecos.h"
+#include "net/justo.h"
+#include "net/protocolo.h"
+#include "net/retomada.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class Anuncio;
+
+// What the session tells the player that uses it; each call comes after the
+// match took the move. Nothing by default.
+class TJogadorSessao
+{
+public:
+    virtual ~TJogadorSessao() = default;
+
+    // The peer identified itself; `retomando`: a kept match goes on.
+    virtual void identificou(bool /*retomando*/) {}
+    virtual void apelidoDoPeer() {}
+    virtual void retratoDoPeer(quint32 /*numero*/) {}
+    virtual void chatDoPeer(const QString & /*carga*/) {}
+    // Before any command but chat has an effect.
+    virtual void antesDoComando() {}
+
+    // Client: the turned card arrived; the hand is open once maoRecebida comes.
+    virtual void maoChegou() {}
+    virtual void maoRecebida() {}
+    // Client: the server asks for the cut; corta() answers it. False: not now.
+    virtual bool podeCortar() { return true; }
+    virtual void cortePedido() {}
+    // Client: the server cut; the client leads.
+    virtual void corteLiberado() {}
+    // Server: the hand is dealt now (`corteDoPeer`: the client cut), before and after its commands go.
+    virtual void antesDeDistribuir(bool /*corteDoPeer*/) {}
+    virtual void distribuiu(bool /*corteDoPeer*/) {}
+    virtual void placarZerado() {}
+
+    // The peer's card is marked played; the user puts it down with poe().
+    virtual void cartaDoPeer(int /*slot*/, bool /*encoberta*/) {}
+    virtual void suaVez() {}
+    // A raise to answer with aceita(), aumenta() or corre(). False: not now.
+    virtual bool podeResponder() { return true; }
+    // `sobreANossa`: it raises our own raise, which waited for its answer.
+    virtual void apostaRecebida(regras::Nivel, bool /*sobreANossa*/) {}
+    // `devolveVez`: our own raise had locked us and the turn comes back.
+    virtual void aceiteRecebido(regras::Nivel, bool /*devolveVez*/) {}
+    virtual void correuPeer() {}
+
+    // The connection's slices (net/conexao.h).
+    virtual void falhou(const QString & /*mensagem*/) {}
+    virtual void antesDeEvento() {}
+    virtual void depoisDeComando() {}
+    virtual void fimDeFatia() {}
+};
+
+class TSessao : public QObject, private TReceptor
+{
+    Q_OBJECT
+    friend struct EspiaPrincipal;
+
+public:
+    struct Opcoes
+    {
+        bool extensoes = true;     // false: only the original protocol
+        bool privado = true;
+        bool justo = true;
+        int prazoRetomadaMs = 0;   // 0: the usual
+        int rediscaMs = 0;         // client: between attempts to get back; 0: the usual
+        // Seams: the fair deal's shuffle, and its commands on their way out.
+        std::function<TBaralhoJusto::Permutacao()> embaralhamento;
+        std::function<QString(const QString &)> adulteraJusto;
+    };
+
+    // `sorteio` draws the plain deals.
+    TSessao(TJogadorSessao &jogador, cartas::Sorteio &sorteio, const Opcoes &opcoes, QObject *pai = nullptr);
+    ~TSessao() override;
+
+    TConexao &conexao() { return *FConexao; }
+    const TConexao &conexao() const { return *FConexao; }
+    TRetomada &retomada() { return *FRetomada; }
+    const TRetomada &retomada() const { return *FRetomada; }
+    TPartida &partida() { return FPartida; }
+    const TPartida &partida() const { return FPartida; }
+    // The role it plays: the client that dials, or the server that deals.
+    void definePapel(protocolo::Papel papel) { FPapel = papel; }
+    bool servidor() const { return FPapel == protocolo::Papel::Servidor; }
+    bool identificado() const { return FConexao->identificado(); }
+    // What to give a friend far away while this session serves; made when first asked for.
+    class Anuncio *anuncio();
+
+    // Own portrait and nickname, sent at every identification.
+    void defineRetrato(int numero) { FRetrato = numero; }
+    int retrato() const { return FRetrato; }
+    void defineApelido(const QString &apelido) { FApelido = apelido; }
+    const QString &apelido() const { return FApelido; }
+    // The peer's, never equal to ours.
+    const QString &apelidoOponente() const { return FApelidoOponente; }
+    // The hand on the table is dealt by the fair deal.
+    bool maoJusta() const { return FMaoJusta; }
+
+    // Client: dials `alvo`, or where the kept match was played.
+    void disca(const enderecos::Servidor &alvo, quint16 porta);
+    // A drop the match outlives: the seat is kept; false when it is not.
+    bool mantem(QTcpSocket *socket);
+    // Whatever was read or asked for the connection that ended has no effect now.
+    void anula();
+    // On purpose: the peer is told, the match is forgotten.
+    void encerra();
+
+    void envia(const QString &texto);
+    void enviaChat(const QString &texto);
+    // Seam: every command the session's user sends, as it goes.
+    void defineEscuta(std::function<void(const QString &)> escuta) { FEscuta = std::move(escuta); }
+
+    // Server: a new hand up to its cut. True when this copy's player cuts
+    // (then corteProprio()); false when the client was asked to.
+    bool comecaMao();
+    void corteProprio();
+    // Client: the cut asked for is done.
+    void corta();
+
+    // Own card: marked and sent; the user then puts it down with poe().
+    void jogaPropria(int slot, bool encoberta);
+    // A card goes down; the turn message goes when the rules say so.
+    TPartida::Posicao poe(const QString &carta, const QString &jogador, bool proprio);
+    // The decided hand is scored; under the fair deal the peer gets every key.
+    TPartida::Pontuacao pontua();
+
+    // The ladder: our raise (Nenhum when none is left), our answers, running.
+    regras::Nivel truca();
+    bool aceita(regras::Nivel n);
+    void aumenta(regras::Nivel n);
+    bool corre();
+
+    // The end of a match made up by a forged message: nothing is kept.
+    void viola(const QString &mensagem);
+
+signals:
+    // The connection's events, once the session did its part.
+    void conectando();
+    void conectou();
+    void clienteChegou(QTcpSocket *socket);
+    // A drop not kept: the client's, the server's client's.
+    void erroCliente(QAbstractSocket::SocketError erro);
+    void clienteSaiu();
+    void erroDoCliente(QTcpSocket *socket, QAbstractSocket::SocketError erro);
+    void saiuCliente(QTcpSocket *socket);
+    // Client: an attempt to get back failed; the next comes by itself.
+    void tentativaFalhou();
+    // The seat is kept for the peer, refused to a newcomer, taken back; the wait is over.
+    void mantida(bool jaEsperava);
+    void recusada();
+    void retomou();
+    void desistiu();
+    void tempo();
+    // What protects the connection may have changed.
+    void protecao();
+    // A peer that cheated or forged: the match ended.
+    void violada(const QString &mensagem);
+    // Before identification: a command that is not one.
+    void semIdentificacao();
+
+private:
+    void ligaConexao();
+    void ligaRetomada();
+    void recebeComando(protocolo::Papel papel, const QByteArray &comando) override;
+    void falhou(const QString &mensagem) override;
+    void descartado(protocolo::Papel papel, const QByteArray &comando) override;
+    void antesDeEvento() override;
+    void depoisDeComando() override;
+    void fimDeFatia() override;
+
+    void despacha(protocolo::Papel papel, const QString &comando);
+    bool despachaCarta(const protocolo::Correspondencia &c);
+    bool despachaAposta(const protocolo::Correspondencia &c);
+    void despachaMao(const protocolo::Correspondencia &c);
+    void identifica();
+    void estranho();
+    void recusa();
+    void recebeApelido(const QString &carga);
+    void recebeRetrato(const QString &carga);
+    void recebeCarta(bool propria, int slot, const QString &carga);
+    void recebeTombo(const QString &tombo, bool justa);
+    void recebeCortaBaralho();
+    void recebeCortoBaralho();
+    void jogaOponente(int slot, bool encoberta, const QString &nome);
+    void recebeAposta(regras::Nivel n);
+    void recebeAceite(regras::Nivel n);
+    void recebeJusto(const QString &comando);
+    void maoJustaPronta();
+    // Server: a step of the deal that needs its own cards runs once they are open.
+    void quandoMaoJusta(std::function<void()> passo);
+    void distribui(bool corteDoPeer);
+    void enviaDistribuicao();
+    void redisca();
+
+    TJogadorSessao &FJogador;
+    protocolo::Papel FPapel = protocolo::Papel::Cliente;
+    cartas::Sorteio &FSorteio;
+    Opcoes FOpcoes;
+    TConexao *FConexao = nullptr;
+    TRetomada *FRetomada = nullptr;
+    class Anuncio *FAnuncio = nullptr;
+    TPartida FPartida;
+    int FRetrato = 1;
+    QString FApelido, FApelidoOponente;
+    enderecos::Servidor FAlvo;           // client: dialled again after a drop
+    quint16 FPorta = 0;
+
+    std::unique_ptr<TBaralhoJusto> FJusto;
+    bool FMaoJusta = false;
+    bool FSorteioAdiado = false;         // server: the deal waits to know whether it is the fair one
+    std::function<void()> FAposJusto;    // server: what waits for its own cards
+    quint64 FConexaoAposJusto = 0;
+    std::function<void(const QString &)> FEscuta;
+};
