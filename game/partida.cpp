@@ -1,6 +1,7 @@
 #include "game/partida.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <utility>
 
 using regras::Lado;
@@ -78,7 +79,8 @@ void TPartida::comecaMao()
 
 void TPartida::zeraFlagsDaMao()
 {
-    FEncobrir = FTruco = FSeis = FNove = FDoze = FTrucando = FCorreu = false;
+    FEncobrir = FTrucando = FCorreu = false;
+    FNivel = Nivel::Nenhum;
     FJaTrucou = {};
     FFugiuDe = Nivel::Nenhum;
 }
@@ -338,46 +340,14 @@ bool TPartida::aceitaSuaVez()
     return !FJoguei && FResultadoMao == Lado::Nenhum && FMaoEmJogo && FVez == Local;
 }
 
-bool TPartida::alcancou(Nivel n) const
-{
-    switch (n) {
-    case Nivel::Nenhum:
-        return true;
-    case Nivel::Truco:
-        return FTruco;
-    case Nivel::Seis:
-        return FSeis;
-    case Nivel::Nove:
-        return FNove;
-    case Nivel::Doze:
-        return FDoze;
-    }
-    return false;
-}
-
 void TPartida::marcaNivel(Nivel n)
 {
-    switch (n) {
-    case Nivel::Nenhum:
-        break;
-    case Nivel::Truco:
-        FTruco = true;
-        break;
-    case Nivel::Seis:
-        FSeis = true;
-        break;
-    case Nivel::Nove:
-        FNove = true;
-        break;
-    case Nivel::Doze:
-        FDoze = true;
-        break;
-    }
+    FNivel = std::max(FNivel, n);
 }
 
 Nivel TPartida::Truca()
 {
-    if (FDoze || !FMaoEmJogo)
+    if (FDoze() || !FMaoEmJogo)
         return Nivel::Nenhum;
     const Nivel n = regras::proximoNivel(nivel());
     FTrucando = true;

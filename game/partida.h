@@ -173,8 +173,13 @@ public:
     void alternaEncobrir() { FEncobrir = !FEncobrir; }
 
     // The ladder.
-    regras::Nivel nivel() const { return regras::nivelAlcancado(FTruco, FSeis, FNove, FDoze); }
-    bool alcancou(regras::Nivel n) const;
+    regras::Nivel nivel() const { return FNivel; }
+    bool alcancou(regras::Nivel n) const { return FNivel >= n; }
+    // The board's four ladder flags, read off the one level reached.
+    bool FTruco() const { return alcancou(regras::Nivel::Truco); }
+    bool FSeis() const { return alcancou(regras::Nivel::Seis); }
+    bool FNove() const { return alcancou(regras::Nivel::Nove); }
+    bool FDoze() const { return alcancou(regras::Nivel::Doze); }
     bool jaTrucou() const { return FJaTrucou[Local]; }
     // A raise waiting for this copy's player to answer; Nenhum when none does.
     regras::Nivel apostaAResponder() const;
@@ -250,11 +255,8 @@ private:
     // Bumped at every hand start, hand end and reset: a dialog's late answer is dropped.
     quint64 FGeracaoMao = 0;
 
-    // The ladder
-    bool FTruco = false;
-    bool FSeis = false;
-    bool FNove = false;
-    bool FDoze = false;
+    // The ladder: the highest accepted level, so its flags are always a prefix.
+    regras::Nivel FNivel = regras::Nivel::Nenhum;
     bool FTrucando = false;
     std::array<bool, Assentos> FJaTrucou{};   // each seat's raise button used this hand
     bool FCorreu = false;

@@ -8,10 +8,7 @@ struct EspiaPrincipal
     TfrmPrincipal &f;
 
     bool &jaTrucou() { return f.FSessao->FPartida.FJaTrucou[Local]; }
-    bool &truco() { return f.FSessao->FPartida.FTruco; }
-    bool &seis() { return f.FSessao->FPartida.FSeis; }
-    bool &nove() { return f.FSessao->FPartida.FNove; }
-    bool &doze() { return f.FSessao->FPartida.FDoze; }
+    regras::Nivel &nivel() { return f.FSessao->FPartida.FNivel; }
     bool &identificado() { return f.FSessao->FConexao->FIdentificado; }
     bool &corteLocal() { return f.FSessao->FPartida.FCorteLocal; }
     // The hand on the table was dealt by the fair deal.

@@ -392,26 +392,25 @@ private slots:
 
     void ledTruco_data()
     {
-        QTest::addColumn<QList<bool>>("niveis");
-        QTest::newRow("nenhum") << QList<bool>{false, false, false, false};
-        QTest::newRow("truco e seis") << QList<bool>{true, true, false, false};
-        QTest::newRow("todos") << QList<bool>{true, true, true, true};
-        QTest::newRow("so doze") << QList<bool>{false, false, false, true};
+        QTest::addColumn<regras::Nivel>("nivel");
+        QTest::addColumn<QList<bool>>("acesas");
+        QTest::newRow("nenhum") << regras::Nivel::Nenhum << QList<bool>{false, false, false, false};
+        QTest::newRow("so truco") << regras::Nivel::Truco << QList<bool>{true, false, false, false};
+        QTest::newRow("truco e seis") << regras::Nivel::Seis << QList<bool>{true, true, false, false};
+        QTest::newRow("todos") << regras::Nivel::Doze << QList<bool>{true, true, true, true};
     }
     void ledTruco()
     {
-        QFETCH(QList<bool>, niveis);
+        QFETCH(regras::Nivel, nivel);
+        QFETCH(QList<bool>, acesas);
         EspiaPrincipal e{*f};
-        e.truco() = niveis[0];
-        e.seis() = niveis[1];
-        e.nove() = niveis[2];
-        e.doze() = niveis[3];
+        e.nivel() = nivel;
         f->LedTruco();
         const QLabel *labels[] = {f->lblTruco, f->lblSeis, f->lblNove, f->lblDoze};
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(labels[i]->palette().color(QPalette::WindowText), niveis[i] ? QColor(0, 0, 255) : QColor(0, 0, 0));
-        // Repainting after the flags drop turns the labels black again.
-        e.truco() = e.seis() = e.nove() = e.doze() = false;
+            QCOMPARE(labels[i]->palette().color(QPalette::WindowText), acesas[i] ? QColor(0, 0, 255) : QColor(0, 0, 0));
+        // Repainting after the level drops turns the labels black again.
+        e.nivel() = regras::Nivel::Nenhum;
         f->LedTruco();
         for (const QLabel *l : labels)
             QCOMPARE(l->palette().color(QPalette::WindowText), QColor(0, 0, 0));

@@ -207,7 +207,7 @@ private slots:
             if (onze)
                 fim += QStringLiteral(", mão de onze");
             ++finais[fim];
-            const QString nivel = regras::nomeNivel(regras::nivelAlcancado(e.truco(), e.seis(), e.nove(), e.doze()));
+            const QString nivel = regras::nomeNivel(e.nivel());
             ++finais[QStringLiteral("aposta ") + (nivel.isEmpty() ? QStringLiteral("nenhuma") : nivel)];
             if (p.s->lblPontos1->text() == QLatin1String("12") || p.s->lblPontos2->text() == QLatin1String("12"))
                 ++finais[QStringLiteral("partidas")];
