@@ -37,6 +37,7 @@ namespace bibliotecas {
     F(randombytes_random) \
     F(sodium_init) \
     F(sodium_is_zero) \
+    F(sodium_memcmp) \
     F(sodium_memzero)
 
 #define TRUCO_FUNCOES_UPNP(F) \

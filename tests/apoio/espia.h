@@ -38,6 +38,7 @@ struct EspiaPrincipal
     QList<QTcpSocket *> &conexoes() { return f.FConexao->FConexoes; }
     QString idPartida() const { return f.FRetomada->id(); }
     QString codigoPrivado() const { return f.FConexao->codigoPrivado(); }
+    TConexao &conexao() { return *f.FConexao; }
     TRetomada &retomada() { return *f.FRetomada; }
     QString segredoPartida() const { return f.FRetomada->FSegredo; }
     std::deque<TarefaRede> &fila() { return f.FConexao->FFila; }
