@@ -284,6 +284,16 @@ Ponto vezes(const Escalar &k, const Ponto &p)
     return r;
 }
 
+Ponto soma(const Ponto &p, const Ponto &q)
+{
+    return adiciona(p, q);
+}
+
+Escalar diferenca(const Escalar &a, const Escalar &b)
+{
+    return a - b;
+}
+
 QByteArray Igualdade::bytes() const
 {
     QByteArray b;
@@ -335,12 +345,12 @@ bool confereIgualdadeLote(const QByteArray &contexto, const Ponto &g, const Pont
 QByteArray Embaralhamento::bytes() const
 {
     QByteArray r;
-    for (const Ponto *p : {&cA, &cB, &cU, &cDelta, &cDeltaMaiusculo, &cS, &tY, &tK})
+    for (const Ponto *p : {&cA, &cB, &cU, &cDelta, &cDeltaMaiusculo, &tY, &tK})
         anexa(r, *p);
-    for (const std::vector<Escalar> *v : {&a, &b, &s})
+    for (const std::vector<Escalar> *v : {&a, &b})
         for (const Escalar &e : *v)
             anexa(r, e);
-    for (const Escalar *e : {&this->r, &sx, &rs, &t})
+    for (const Escalar *e : {&this->r, &sx, &t})
         anexa(r, *e);
     return r;
 }
@@ -350,12 +360,12 @@ bool Embaralhamento::le(const QByteArray &bytes, int n, Embaralhamento &prova)
     if (n < 2 || n > MaximoEntradas || bytes.size() != tamanho(n))
         return false;
     qsizetype pos = 0;
-    for (Ponto *p : {&prova.cA, &prova.cB, &prova.cU, &prova.cDelta, &prova.cDeltaMaiusculo, &prova.cS, &prova.tY, &prova.tK}) {
+    for (Ponto *p : {&prova.cA, &prova.cB, &prova.cU, &prova.cDelta, &prova.cDeltaMaiusculo, &prova.tY, &prova.tK}) {
         leCampo(bytes, pos, *p);
         if (!pontoValido(*p))
             return false;
     }
-    for (std::vector<Escalar> *v : {&prova.a, &prova.b, &prova.s}) {
+    for (std::vector<Escalar> *v : {&prova.a, &prova.b}) {
         v->resize(size_t(n));
         for (Escalar &e : *v) {
             leCampo(bytes, pos, e);
@@ -363,7 +373,7 @@ bool Embaralhamento::le(const QByteArray &bytes, int n, Embaralhamento &prova)
                 return false;
         }
     }
-    for (Escalar *e : {&prova.r, &prova.sx, &prova.rs, &prova.t}) {
+    for (Escalar *e : {&prova.r, &prova.sx, &prova.t}) {
         leCampo(bytes, pos, *e);
         if (!escalarCanonico(*e))
             return false;
@@ -394,7 +404,8 @@ std::vector<Escalar> potencias(const Escalar &x, size_t n)
 } // namespace
 
 Embaralhamento provaEmbaralhamento(const QByteArray &contexto, const std::vector<Ponto> &x, const std::vector<Ponto> &y,
-                                   const Ponto &chave, const Escalar &k, const std::vector<int> &pi)
+                                   const Ponto &chave, const Escalar &k, const std::vector<int> &pi,
+                                   const Forja *forja)
 {
     const size_t n = x.size();
     Embaralhamento prova;
@@ -404,6 +415,8 @@ Embaralhamento provaEmbaralhamento(const QByteArray &contexto, const std::vector
     std::vector<Escalar> a(n);
     for (size_t i = 0; i < n; ++i)
         a[i] = inteiro(quint32(pi[i] + 1));
+    if (forja)
+        a = forja->a;
     const Escalar rA = escalarAleatorio();
     prova.cA = compromete(a, rA);
     t.ponto(prova.cA);
@@ -413,6 +426,8 @@ Embaralhamento provaEmbaralhamento(const QByteArray &contexto, const std::vector
     std::vector<Escalar> b(n);
     for (size_t i = 0; i < n; ++i)
         b[i] = xs[size_t(pi[i])];
+    if (forja)
+        b = forja->b(xs);
     const Escalar rB = escalarAleatorio();
     prova.cB = compromete(b, rB);
     t.ponto(prova.cB);
@@ -441,36 +456,37 @@ Embaralhamento provaEmbaralhamento(const QByteArray &contexto, const std::vector
     prova.cDelta = compromete(v1, s1);
     prova.cDeltaMaiusculo = compromete(v2, sx);
 
-    // Σ b_i·Y_i = k·Σ x^(j+1)·X_j with the k of K. Σ s_i·Y_i is taken over X,
-    // where the prover knows the entries' ratio: half the products.
-    std::vector<Escalar> s(n);
-    for (size_t i = 0; i < n; ++i)
-        s[i] = escalarAleatorio();
-    const Escalar rs = escalarAleatorio(), tt = escalarAleatorio();
-    prova.cS = compromete(s, rs);
+    // Σ (d_i + z)·Y_i = k·W, W = Σ (y·(j+1) + x^(j+1))·X_j, with the k of K,
+    // on the product argument's d and u. Σ u_i·Y_i is taken over X, where
+    // the prover knows the entries' ratio: half the products.
+    const Escalar tt = escalarAleatorio();
     std::vector<size_t> inversa(n);
     for (size_t i = 0; i < n; ++i)
         inversa[size_t(pi[i])] = i;
     Soma ty;
-    for (size_t j = 0; j < n; ++j)
-        ty.mais(k * s[inversa[j]] - tt * xs[j], x[j]);
+    if (forja) {
+        for (size_t i = 0; i < n; ++i)
+            ty.mais(u[i], y[i]);
+        for (size_t j = 0; j < n; ++j)
+            ty.mais(Zero - tt * (ey * inteiro(quint32(j + 1)) + xs[j]), x[j]);
+    } else {
+        for (size_t j = 0; j < n; ++j)
+            ty.mais(k * u[inversa[j]] - tt * (ey * inteiro(quint32(j + 1)) + xs[j]), x[j]);
+    }
     prova.tY = ty.total;
     prova.tK = vezesBase(tt);
 
-    for (const Ponto *p : {&prova.cU, &prova.cDelta, &prova.cDeltaMaiusculo, &prova.cS, &prova.tY, &prova.tK})
+    for (const Ponto *p : {&prova.cU, &prova.cDelta, &prova.cDeltaMaiusculo, &prova.tY, &prova.tK})
         t.ponto(*p);
     const Escalar e = t.desafio('e');
     prova.a.resize(n);
     prova.b.resize(n);
-    prova.s.resize(n);
     for (size_t i = 0; i < n; ++i) {
         prova.a[i] = e * d[i] + u[i];
         prova.b[i] = e * q[i] + delta[i];
-        prova.s[i] = s[i] + e * b[i];
     }
     prova.r = e * rD + ru;
     prova.sx = e * sx + s1;
-    prova.rs = rs + e * rB;
     prova.t = tt + e * k;
     return prova;
 }
@@ -479,18 +495,18 @@ bool confereEmbaralhamento(const QByteArray &contexto, const std::vector<Ponto> 
                            const Ponto &chave, const Embaralhamento &prova)
 {
     const size_t n = x.size();
-    if (n < 2 || n > MaximoEntradas || y.size() != n || prova.a.size() != n || prova.b.size() != n || prova.s.size() != n)
+    if (n < 2 || n > MaximoEntradas || y.size() != n || prova.a.size() != n || prova.b.size() != n)
         return false;
     if (!todosValidos(x) || !todosValidos(y) || !pontoValido(chave))
         return false;
-    for (const Ponto *p : {&prova.cA, &prova.cB, &prova.cU, &prova.cDelta, &prova.cDeltaMaiusculo, &prova.cS, &prova.tY, &prova.tK})
+    for (const Ponto *p : {&prova.cA, &prova.cB, &prova.cU, &prova.cDelta, &prova.cDeltaMaiusculo, &prova.tY, &prova.tK})
         if (!pontoValido(*p))
             return false;
-    for (const std::vector<Escalar> *v : {&prova.a, &prova.b, &prova.s})
+    for (const std::vector<Escalar> *v : {&prova.a, &prova.b})
         for (const Escalar &e : *v)
             if (!escalarCanonico(e))
                 return false;
-    for (const Escalar *e : {&prova.r, &prova.sx, &prova.rs, &prova.t})
+    for (const Escalar *e : {&prova.r, &prova.sx, &prova.t})
         if (!escalarCanonico(*e))
             return false;
 
@@ -499,7 +515,7 @@ bool confereEmbaralhamento(const QByteArray &contexto, const std::vector<Ponto> 
     const std::vector<Escalar> xs = potencias(t.desafio('x'), n);
     t.ponto(prova.cB);
     const Escalar ey = t.desafio('y'), ez = t.desafio('z');
-    for (const Ponto *p : {&prova.cU, &prova.cDelta, &prova.cDeltaMaiusculo, &prova.cS, &prova.tY, &prova.tK})
+    for (const Ponto *p : {&prova.cU, &prova.cDelta, &prova.cDeltaMaiusculo, &prova.tY, &prova.tK})
         t.ponto(*p);
     const Escalar e = t.desafio('e');
 
@@ -510,36 +526,35 @@ bool confereEmbaralhamento(const QByteArray &contexto, const std::vector<Ponto> 
     if (prova.b[0] != prova.a[0] || prova.b[n - 1] != e * produto)
         return false;
 
-    // The three commitment checks at once, weighted at random:
+    // The two commitment checks at once, weighted at random:
     //   e·c_D + c_U = Com(a; r), with c_D = y·c_A + c_B − z·ΣH
     //   e·c_Δ + c_δ = Com(e·b_(i+1) − b_i·a_(i+1); sx)
-    //   e·c_B + c_S = Com(s; rs)
-    const Escalar w1 = escalarAleatorio(), w2 = escalarAleatorio();
+    const Escalar w = escalarAleatorio();
     Soma esquerda;
     for (size_t i = 0; i < n; ++i) {
-        Escalar c = prova.a[i] + w2 * prova.s[i];
+        Escalar c = prova.a[i];
         if (i + 1 < n)
-            c = c + w1 * (e * prova.b[i + 1] - prova.b[i] * prova.a[i + 1]);
+            c = c + w * (e * prova.b[i + 1] - prova.b[i] * prova.a[i + 1]);
         esquerda.mais(c, geradores().h[i]);
     }
-    esquerda.junta(vezesBase(prova.r + w1 * prova.sx + w2 * prova.rs));
+    esquerda.junta(vezesBase(prova.r + w * prova.sx));
     Soma direita;
     direita.mais(e * ey, prova.cA);
-    direita.mais(e + w2 * e, prova.cB);
+    direita.mais(e, prova.cB);
     direita.mais(Zero - e * ez, geradores().somas[n]);
     direita.junta(prova.cU);
-    direita.mais(w1 * e, prova.cDeltaMaiusculo);
-    direita.mais(w1, prova.cDelta);
-    direita.mais(w2, prova.cS);
+    direita.mais(w * e, prova.cDeltaMaiusculo);
+    direita.mais(w, prova.cDelta);
     if (!iguais(esquerda.total, direita.total))
         return false;
 
-    // Σ s_i·Y_i − t·Σ x^(j+1)·X_j = T_Y, and t·B = T_K + e·K.
+    // Σ (a_i + e·z)·Y_i − t·W = T_Y, W = Σ (y·(j+1) + x^(j+1))·X_j, and t·B = T_K + e·K.
+    const Escalar ez2 = e * ez;
     Soma ty;
     for (size_t i = 0; i < n; ++i)
-        ty.mais(prova.s[i], y[i]);
+        ty.mais(prova.a[i] + ez2, y[i]);
     for (size_t j = 0; j < n; ++j)
-        ty.mais(Zero - prova.t * xs[j], x[j]);
+        ty.mais(Zero - prova.t * (ey * inteiro(quint32(j + 1)) + xs[j]), x[j]);
     if (!iguais(ty.total, prova.tY))
         return false;
     Soma tk;

@@ -193,7 +193,11 @@ private slots:
         QTest::newRow("K de outra chave") << "outraChave" << false;
         QTest::newRow("outro baralho de entrada") << "outroX" << false;
         QTest::newRow("resposta alterada") << "resposta" << false;
+        QTest::newRow("resposta do produto alterada") << "respostaProduto" << false;
         QTest::newRow("compromisso trocado") << "compromisso" << false;
+        // One entry the sum of two cards, with vectors the forger solves so
+        // that the output weighs right: only the permutation's product tells.
+        QTest::newRow("entrada somada a outra, vetores forjados") << "somada" << false;
     }
     void embaralhamento()
     {
@@ -218,7 +222,23 @@ private slots:
             y[0] = vezes(escalarAleatorio(), x[size_t(pi[0])]);
         if (caso == "outraChave")
             chave = vezesBase(escalarAleatorio());
-        Embaralhamento prova = provaEmbaralhamento(Contexto, x, y, chave, k, pi);
+        // Y_0 = k·(X_π(0) + X_π(1)): the forger takes the first weight off the
+        // second in both vectors, so that the output weighs what it should.
+        Forja forja;
+        if (caso == "somada") {
+            y[0] = vezes(k, soma(x[size_t(pi[0])], x[size_t(pi[1])]));
+            for (int i : pi)
+                forja.a.push_back(inteiro(unsigned(i + 1)));
+            forja.a[1] = diferenca(forja.a[1], forja.a[0]);
+            forja.b = [pi](const std::vector<Escalar> &xs) {
+                std::vector<Escalar> b;
+                for (int i : pi)
+                    b.push_back(xs[size_t(i)]);
+                b[1] = diferenca(b[1], b[0]);
+                return b;
+            };
+        }
+        Embaralhamento prova = provaEmbaralhamento(Contexto, x, y, chave, k, pi, caso == "somada" ? &forja : nullptr);
         QByteArray contexto = Contexto;
         if (caso == "trocadasDepois")
             std::swap(y[5], y[6]);
@@ -227,7 +247,9 @@ private slots:
         if (caso == "outroX")
             x[39] = pontoAleatorio();
         if (caso == "resposta")
-            prova.s[20] = prova.s[20] == inteiro(1) ? inteiro(2) : inteiro(1);
+            prova.t = prova.t == inteiro(1) ? inteiro(2) : inteiro(1);
+        if (caso == "respostaProduto")
+            prova.b[5] = prova.b[5] == inteiro(1) ? inteiro(2) : inteiro(1);
         if (caso == "compromisso")
             prova.cB = pontoAleatorio();
         QCOMPARE(confereEmbaralhamento(contexto, x, y, chave, prova), confere);
@@ -250,7 +272,7 @@ private slots:
         QTest::newRow("ponto identidade") << 1 << QByteArray(32, '\0') << N << false;
         QTest::newRow("ponto não canônico") << 6 << QByteArray(32, '\xff') << N << false;
         QTest::newRow("escalar igual à ordem") << 8 << ordem << N << false;
-        QTest::newRow("último escalar sem reduzir") << 8 + 3 * N + 3 << QByteArray(32, '\xff') << N << false;
+        QTest::newRow("último escalar sem reduzir") << 7 + 2 * N + 2 << QByteArray(32, '\xff') << N << false;
         QTest::newRow("para outro tamanho de baralho") << -1 << QByteArray() << N - 1 << false;
     }
     void leitura()
