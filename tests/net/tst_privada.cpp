@@ -334,6 +334,40 @@ private:
     QList<QByteArray> FEsperando;   // from the client, before the line with the server is up
 };
 
+// Holds one side's key line, and what that side sends after it, until solta().
+class PonteRetida : public PonteLeitora
+{
+public:
+    bool doCliente = true;
+    QByteArray selados[2];   // [1] from the client
+    bool retida() const { return !FRetido.isEmpty(); }
+    void solta()
+    {
+        FSolta = true;
+        (doCliente ? FS : FC)->write(std::exchange(FRetido, {}));
+    }
+
+private:
+    void comando(bool c, const QByteArray &cmd) override
+    {
+        if (c == doCliente && !FSolta && cmd.startsWith("Privado;chave;"))
+            FRetido += cmd + '\xFF';
+        else
+            passa(c, cmd);
+    }
+    void selado(bool c, const QByteArray &b) override
+    {
+        selados[c] += b;
+        if (c == doCliente && !FSolta)
+            FRetido += b;
+        else
+            (c ? FS : FC)->write(b);
+    }
+
+    QByteArray FRetido;
+    bool FSolta = false;
+};
+
 bool disse(const FechaCaixas &caixas, const QString &mensagem)
 {
     return std::any_of(caixas.textos.begin(), caixas.textos.end(), [&](const QString &t) { return t.startsWith(mensagem); });
@@ -656,6 +690,36 @@ private slots:
             QVERIFY(espera([&] { return disse(*p.caixas, mensagem); }));
             QVERIFY(codigo(p.s).isEmpty() && codigo(p.c).isEmpty());
         }
+    }
+
+    // Leaving on purpose while the key lines are still crossing: the leaving
+    // copy finishes them on its own, then seals its leaving and closes; the
+    // other hears that it left, and keeps no seat.
+    void saidaAntesDaLinha_data()
+    {
+        QTest::addColumn<bool>("servidorSai");
+        QTest::newRow("o servidor sai esperando a chave do cliente") << true;
+        QTest::newRow("o cliente sai esperando a chave do servidor") << false;
+    }
+    void saidaAntesDaLinha()
+    {
+        QFETCH(bool, servidorSai);
+        Partida p;
+        PonteRetida ponte;
+        // The key the leaving copy waits for.
+        ponte.doCliente = servidorSai;
+        QVERIFY(conectaPelaPonte(p, ponte));
+        QVERIFY(espera([&] { return ponte.retida(); }));
+        TfrmPrincipal *sai = servidorSai ? p.s : p.c, *fica = servidorSai ? p.c : p.s;
+        sai->btnDesconectar->click();
+        ponte.solta();
+        const QString esperado = servidorSai ? QStringLiteral("Desconectado...") : QStringLiteral("Aguardando Conexão...");
+        QVERIFY2(espera([&] { return fica->SB->texto(0) == esperado; }), qPrintable(fica->SB->texto(0)));
+        QTest::qWait(100);
+        QCOMPARE(fica->SB->texto(0), esperado);
+        QVERIFY(p.caixas->textos.isEmpty());
+        // Its leaving went sealed: the stream's header and at least one record.
+        QVERIFY(ponte.selados[!servidorSai].size() > 24 + 4 + 17);
     }
 
     // A man in the middle with a line of its own to each side. Revealing the
