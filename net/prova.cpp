@@ -415,10 +415,24 @@ Embaralhamento provaEmbaralhamento(const QByteArray &contexto, const std::vector
     std::vector<Escalar> a(n);
     for (size_t i = 0; i < n; ++i)
         a[i] = inteiro(quint32(pi[i] + 1));
-    if (forja)
-        a = forja->a;
+    std::vector<size_t> inversa(n);
+    for (size_t i = 0; i < n; ++i)
+        inversa[size_t(pi[i])] = i;
     const Escalar rA = escalarAleatorio();
-    prova.cA = compromete(a, rA);
+    if (forja) {
+        a = forja->a;
+        prova.cA = compromete(a, rA);
+    } else {
+        // Σ (π(i)+1)·H_i is the sum of the suffix sums of the H_i in the
+        // order π puts them: additions only.
+        const Geradores &g = geradores();
+        Ponto sufixo = g.h[inversa[n - 1]], total = sufixo;
+        for (size_t j = n - 1; j-- > 0;) {
+            sufixo = adiciona(sufixo, g.h[inversa[j]]);
+            total = adiciona(total, sufixo);
+        }
+        prova.cA = adiciona(total, vezesBase(rA));
+    }
     t.ponto(prova.cA);
     const std::vector<Escalar> xs = potencias(t.desafio('x'), n);
 
@@ -460,9 +474,6 @@ Embaralhamento provaEmbaralhamento(const QByteArray &contexto, const std::vector
     // on the product argument's d and u. Σ u_i·Y_i is taken over X, where
     // the prover knows the entries' ratio: half the products.
     const Escalar tt = escalarAleatorio();
-    std::vector<size_t> inversa(n);
-    for (size_t i = 0; i < n; ++i)
-        inversa[size_t(pi[i])] = i;
     Soma ty;
     if (forja) {
         for (size_t i = 0; i < n; ++i)
