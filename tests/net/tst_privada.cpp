@@ -676,8 +676,10 @@ private slots:
         QFETCH(QByteArray, para);
         QFETCH(QString, mensagem);
         Partida p;
+        // Shortened only where it is what the row waits for.
         for (TfrmPrincipal *f : {p.s, p.c})
-            EspiaPrincipal{*f}.conexao().definePrazoLinha(300);
+            if (!mensagem.isEmpty())
+                EspiaPrincipal{*f}.conexao().definePrazoLinha(300);
         PonteAnuncio ponte;
         ponte.doCliente = doCliente;
         ponte.de = de;
