@@ -18,17 +18,21 @@ namespace bibliotecas {
 
 // Every function of each library the program calls, named once.
 #define TRUCO_FUNCOES_SODIUM(F) \
+    F(crypto_core_ristretto255_add) \
     F(crypto_core_ristretto255_from_hash) \
     F(crypto_core_ristretto255_is_valid_point) \
+    F(crypto_core_ristretto255_scalar_add) \
     F(crypto_core_ristretto255_scalar_invert) \
     F(crypto_core_ristretto255_scalar_mul) \
     F(crypto_core_ristretto255_scalar_random) \
     F(crypto_core_ristretto255_scalar_reduce) \
+    F(crypto_core_ristretto255_scalar_sub) \
     F(crypto_generichash) \
     F(crypto_kx_client_session_keys) \
     F(crypto_kx_keypair) \
     F(crypto_kx_server_session_keys) \
     F(crypto_scalarmult_ristretto255) \
+    F(crypto_scalarmult_ristretto255_base) \
     F(crypto_secretstream_xchacha20poly1305_init_pull) \
     F(crypto_secretstream_xchacha20poly1305_init_push) \
     F(crypto_secretstream_xchacha20poly1305_pull) \
@@ -37,6 +41,7 @@ namespace bibliotecas {
     F(randombytes_random) \
     F(sodium_init) \
     F(sodium_is_zero) \
+    F(sodium_memcmp) \
     F(sodium_memzero)
 
 #define TRUCO_FUNCOES_UPNP(F) \

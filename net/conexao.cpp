@@ -23,7 +23,7 @@ constexpr qint64 LimiteLeitura = 64 * 1024;
 // Leaving: time for the last commands to go out to a peer that does not read.
 constexpr int EsperaSaidaMs = 5000;
 
-const QByteArray LinhaDeChave = QByteArrayLiteral("Privado;chave;");
+const QString Extensoes = QStringLiteral("Extensoes;");
 
 bool ehErro(QAbstractSocket::SocketError erro)
 {
@@ -33,8 +33,14 @@ bool ehErro(QAbstractSocket::SocketError erro)
 } // namespace
 
 TConexao::TConexao(TReceptor &receptor, std::function<protocolo::Papel()> papel, QObject *pai)
-    : QObject(pai), FReceptor(receptor), FPapel(std::move(papel))
+    : QObject(pai), FReceptor(receptor), FPapel(std::move(papel)), FPrazoLinha(new QTimer(this))
 {
+    FPrazoLinha->setSingleShot(true);
+    connect(FPrazoLinha, &QTimer::timeout, this, [this] {
+        QTcpSocket *d = destino();
+        if (FLinha && !FLinha->ativa() && d && d->state() == QAbstractSocket::ConnectedState)
+            viola(QStringLiteral("O adversário não completou a linha privada a tempo."));
+    });
 }
 
 QTcpSocket *TConexao::cliente()
@@ -268,7 +274,11 @@ void TConexao::envia(const QString &texto)
     QTcpSocket *destino = FPapel() == Papel::Servidor ? conexaoServidor() : Client.data();
     if (!destino || destino->state() != QAbstractSocket::ConnectedState)
         return;
-    escreve(destino, protocolo::codificaComando(texto));
+    const QByteArray bytes = protocolo::codificaComando(texto);
+    // Ours as it crossed, for the code.
+    if (FLinha && texto.startsWith(Extensoes))
+        FLinha->anotaAnuncio(true, bytes.chopped(1));
+    escreve(destino, bytes);
     // Out now, not after this pass of the event loop has repainted the board:
     // the peer's table waits for it.
     destino->flush();
@@ -370,12 +380,12 @@ void TConexao::executaComando(const TarefaRede &t)
 
 bool TConexao::ehLinhaDeChave(const QByteArray &comando)
 {
-    return comando.startsWith(LinhaDeChave);
+    return TLinhaPrivada::ehLinha(comando);
 }
 
 QString TConexao::codigoPrivado() const
 {
-    return FLinha && FEntradaCifrada && FSaidaCifrada && !FViolada ? FLinha->codigo() : QString();
+    return FLinha && FLinha->ativa() && !FViolada ? FLinha->codigo() : QString();
 }
 
 void TConexao::encerraSaida()
@@ -390,33 +400,46 @@ void TConexao::encerraSaida()
 void TConexao::esqueceLinha()
 {
     FLinha.reset();
-    FChaveEnviada = FEntradaCifrada = FSaidaCifrada = FViolada = false;
+    FViolada = false;
     FRetidos.clear();
+    FPrazoLinha->stop();
 }
 
 void TConexao::ofereceuPrivado()
 {
     esqueceLinha();
-    FLinha = std::make_unique<TLinhaPrivada>();
+    FLinha = std::make_unique<TLinhaPrivada>(FPapel() == Papel::Servidor);
 }
 
-void TConexao::enviaChave()
+QTcpSocket *TConexao::destino() const
 {
-    QTcpSocket *destino = FPapel() == Papel::Servidor ? conexaoServidor() : Client.data();
-    if (!FLinha || FChaveEnviada || !destino)
+    return FPapel() == Papel::Servidor ? conexaoServidor() : Client.data();
+}
+
+void TConexao::escreveLinhas(QTcpSocket *d, const QByteArrayList &linhas)
+{
+    if (!d || linhas.isEmpty())
         return;
-    destino->write(protocolo::codificaComando(QString::fromLatin1(LinhaDeChave + FLinha->chavePublica().toHex())));
-    destino->flush();
-    FChaveEnviada = true;
-    if (FLinha->ativa())
-        liberaRetidos();
+    for (const QByteArray &l : linhas)
+        d->write(protocolo::codificaComando(QString::fromLatin1(l)));
+    d->flush();
+}
+
+void TConexao::enviaChave(const QString &anuncioPeer)
+{
+    QTcpSocket *d = destino();
+    if (!FLinha || FLinha->comecou() || !d)
+        return;
+    FLinha->anotaAnuncio(false, protocolo::codificaComando(anuncioPeer).chopped(1));
+    escreveLinhas(d, FLinha->comeca());
+    FPrazoLinha->start(FPrazoLinhaMs);
 }
 
 void TConexao::escreve(QTcpSocket *destino, const QByteArray &bytes)
 {
-    if (FSaidaCifrada)
+    if (FLinha && FLinha->ativa())
         destino->write(FLinha->sela(bytes));
-    else if (FChaveEnviada)
+    else if (FLinha && FLinha->comecou())
         FRetidos.append(bytes);
     else
         destino->write(bytes);
@@ -424,14 +447,14 @@ void TConexao::escreve(QTcpSocket *destino, const QByteArray &bytes)
 
 void TConexao::liberaRetidos()
 {
-    QTcpSocket *destino = FPapel() == Papel::Servidor ? conexaoServidor() : Client.data();
-    FSaidaCifrada = true;
-    if (destino) {
+    QTcpSocket *d = destino();
+    FPrazoLinha->stop();
+    if (d) {
         for (const QByteArray &b : std::exchange(FRetidos, {}))
-            destino->write(FLinha->sela(b));
-        destino->flush();
+            d->write(FLinha->sela(b));
+        d->flush();
         if (FFechando) {
-            destino->disconnectFromHost();
+            d->disconnectFromHost();
             return;
         }
     }
@@ -444,15 +467,15 @@ void TConexao::liberaRetidos()
 }
 
 // Closing on purpose right after connecting: the last commands (the leaving
-// itself) wait for the peer's key, which is on its way. The socket is left
-// to wait for it a while on its own, then seals them, sends them and closes.
+// itself) wait for the line, whose key lines are on their way. The socket is
+// left to finish them a while on its own, then seals them, sends them and closes.
 void TConexao::selaAntesDeFechar(QTcpSocket *s)
 {
-    if (!s || !FLinha || !FChaveEnviada || FSaidaCifrada || FRetidos.isEmpty() || FViolada
+    if (!s || !FLinha || !FLinha->comecou() || FLinha->ativa() || FRetidos.isEmpty() || FViolada
         || s->state() != QAbstractSocket::ConnectedState)
         return;
     if (s == Client) {
-        // The board keeps this socket: it reads on as usual until the key comes.
+        // The board keeps this socket: it reads on as usual until the line is up.
         FFechando = true;
         QTimer::singleShot(EsperaSaidaMs, this, [this, g = FGeracaoCliente + 1] {
             if (FFechando && g == FGeracaoCliente && Client)
@@ -468,21 +491,29 @@ void TConexao::selaAntesDeFechar(QTcpSocket *s)
         std::unique_ptr<TLinhaPrivada> linha;
         QList<QByteArray> retidos;
         QByteArray lido;
-        bool servidor;
     };
-    auto saida = std::make_shared<Saida>(Saida{std::move(FLinha), std::exchange(FRetidos, {}), {}, FPapel() == Papel::Servidor});
+    auto saida = std::make_shared<Saida>(Saida{std::move(FLinha), std::exchange(FRetidos, {}), {}});
     esqueceLinha();
     const QPointer<QTcpSocket> p(s);
     connect(s, &QTcpSocket::readyRead, s, [p, saida] {
         saida->lido += p->readAll();
-        const qsizetype i = saida->lido.indexOf(LinhaDeChave);
-        if (i < 0 || saida->lido.size() < i + LinhaDeChave.size() + 64)
+        for (qsizetype fim; (fim = saida->lido.indexOf(protocolo::Terminador)) >= 0;) {
+            const QByteArray comando = saida->lido.left(fim);
+            saida->lido.remove(0, fim + 1);
+            QByteArrayList resposta;
+            QString erro;
+            const TLinhaPrivada::Passo passo = saida->linha->recebe(comando, resposta, erro);
+            for (const QByteArray &l : resposta)
+                p->write(protocolo::codificaComando(QString::fromLatin1(l)));
+            if (passo == TLinhaPrivada::Passo::Nada)
+                continue;
+            if (passo == TLinhaPrivada::Passo::Ativa) {
+                for (const QByteArray &b : saida->retidos)
+                    p->write(saida->linha->sela(b));
+            }
+            p->disconnectFromHost();
             return;
-        if (saida->linha->combina(saida->servidor, QByteArray::fromHex(saida->lido.mid(i + LinhaDeChave.size(), 64)))) {
-            for (const QByteArray &b : saida->retidos)
-                p->write(saida->linha->sela(b));
         }
-        p->disconnectFromHost();
     });
     connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
     QTimer::singleShot(EsperaSaidaMs, s, [p] { p->abort(); p->deleteLater(); });
@@ -496,6 +527,7 @@ void TConexao::viola(const QString &mensagem)
     if (FViolada)
         return;
     FViolada = true;
+    FPrazoLinha->stop();
     const quint64 geracao = FGeracaoConexao;
     enfileiraAcao([this, geracao, mensagem] {
         if (geracao == FGeracaoConexao)
@@ -503,15 +535,16 @@ void TConexao::viola(const QString &mensagem)
     });
 }
 
-// Until the peer's key line, bytes are framed one command at a time: what
-// follows that line is sealed and is opened before it is framed.
+// Until the line is up, bytes are framed one command at a time: the key
+// lines are answered as they come, and what follows the last is sealed and
+// is opened before it is framed.
 QList<QByteArray> TConexao::enquadra(protocolo::Enquadrador &e, const QByteArray &bytes)
 {
     if (FViolada)
         return {};
     QList<QByteArray> comandos;
     QByteArray resto = bytes;
-    if (!FEntradaCifrada && FLinha) {
+    if (FLinha && !FLinha->ativa()) {
         while (!resto.isEmpty()) {
             const qsizetype fim = resto.indexOf(protocolo::Terminador);
             if (fim < 0) {
@@ -522,22 +555,23 @@ QList<QByteArray> TConexao::enquadra(protocolo::Enquadrador &e, const QByteArray
             const QList<QByteArray> cs = e.recebe(resto.left(fim + 1));
             resto.remove(0, fim + 1);
             comandos += cs;
-            if (!cs.isEmpty() && ehLinhaDeChave(cs.last())) {
-                static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
-                const QByteArray texto = cs.last().mid(LinhaDeChave.size());
-                if (!hex.match(QString::fromLatin1(texto)).hasMatch()
-                    || !FLinha->combina(FPapel() == Papel::Servidor, QByteArray::fromHex(texto))) {
-                    viola(QStringLiteral("O adversário enviou uma chave inválida para a linha privada."));
-                    return comandos;
-                }
-                FEntradaCifrada = true;
-                if (FChaveEnviada)
-                    liberaRetidos();
+            if (cs.isEmpty() || !TLinhaPrivada::ehLinha(cs.last()))
+                continue;
+            QByteArrayList resposta;
+            QString erro;
+            const TLinhaPrivada::Passo passo = FLinha->recebe(cs.last(), resposta, erro);
+            if (passo == TLinhaPrivada::Passo::Erro) {
+                viola(erro);
+                return comandos;
+            }
+            escreveLinhas(destino(), resposta);
+            if (passo == TLinhaPrivada::Passo::Ativa) {
+                liberaRetidos();
                 break;
             }
         }
     }
-    if (!FEntradaCifrada) {
+    if (!FLinha || !FLinha->ativa()) {
         comandos += e.recebe(resto);
     } else if (!resto.isEmpty()) {
         QList<QByteArray> claros;

@@ -19,6 +19,7 @@
 #include <memory>
 
 class QTcpServer;
+class QTimer;
 class QTcpSocket;
 
 // One received command, or a connection event, waiting its turn.
@@ -85,15 +86,20 @@ public:
     void defineIdentificado(bool identificado) { FIdentificado = identificado; }
 
     // The private line of this connection. `ofereceuPrivado` when our
-    // announcement named it: from then on the peer's key line is looked for as
-    // bytes are framed, and what follows it is opened. `enviaChave` sends ours
-    // in clear once the peer named it too; what we send after it waits until
-    // the peer's key is known, then goes sealed.
+    // announcement named it: from then on the peer's key lines are looked for
+    // as bytes are framed, and what follows the last is opened. `enviaChave`
+    // once the peer's announcement (`anuncioPeer`, the whole command) named it
+    // too: the key lines cross, in clear, and what we send meanwhile waits
+    // until the line is up, then goes sealed.
     void ofereceuPrivado();
-    void enviaChave();
+    void enviaChave(const QString &anuncioPeer);
     static bool ehLinhaDeChave(const QByteArray &comando);
     // The code of this connection's line once both directions are sealed; empty before.
     QString codigoPrivado() const;
+    // Key lines that have not all come this long after the start end the connection.
+    static constexpr int PrazoLinhaMs = 10000;
+    // Seam: a shorter wait for them.
+    void definePrazoLinha(int ms) { FPrazoLinhaMs = ms; }
 
     // Bumped by every reset: work begun for an earlier connection is dropped.
     quint64 geracao() const { return FGeracaoConexao; }
@@ -138,6 +144,8 @@ private:
     void executaComando(const TarefaRede &t);
     QList<QByteArray> enquadra(protocolo::Enquadrador &e, const QByteArray &bytes);
     void escreve(QTcpSocket *destino, const QByteArray &bytes);
+    QTcpSocket *destino() const;
+    void escreveLinhas(QTcpSocket *destino, const QByteArrayList &linhas);
     void liberaRetidos();
     void viola(const QString &mensagem);
     void selaAntesDeFechar(QTcpSocket *s);
@@ -164,10 +172,9 @@ private:
 
     // The private line of the current connection.
     std::unique_ptr<TLinhaPrivada> FLinha;
-    bool FChaveEnviada = false;
-    bool FEntradaCifrada = false;
-    bool FSaidaCifrada = false;
     bool FViolada = false;
+    int FPrazoLinhaMs = PrazoLinhaMs;
+    QTimer *FPrazoLinha = nullptr;
     bool FFechando = false;                    // client: closed on purpose, waiting to seal its last commands
     QList<QByteArray> FRetidos;                // sent after our key line, before the peer's was known
 };

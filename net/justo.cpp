@@ -586,3 +586,8 @@ TBaralhoJusto::Resposta TBaralhoJusto::recebeFim(Mao &m, const QStringList &part
     r.evento = Evento::Conferida;
     return r;
 }
+
+std::array<unsigned char, 32> TBaralhoJusto::ponto(int carta)
+{
+    return deck().pontos[size_t(carta)];
+}

@@ -79,6 +79,8 @@ public:
 
     // Card name of an index 0..39 of the deck (the game's cards 1..40).
     static QString nome(int carta);
+    // Its group element: the point the deck's entries mask.
+    static std::array<unsigned char, 32> ponto(int carta);
 
     struct Mao;
 

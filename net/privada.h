@@ -6,6 +6,11 @@
 // sealed bytes of one command. A changed, replayed, reordered or dropped
 // record fails to open, and so does everything after it; a record cut short
 // is never opened.
+//
+// The keys cross in clear as commit-then-reveal: the dialer sends a hash of
+// its key, the listener its key, then the dialer its key, which the listener
+// checks against the hash. Neither key can then be chosen after seeing the
+// other, so a relay in the middle cannot search for keys whose codes agree.
 
 #include <QByteArray>
 #include <QList>
@@ -19,15 +24,31 @@ public:
     // A record never holds more than one command and its terminator.
     static constexpr quint32 LimiteRegistro = 64 * 1024 + 64;
 
-    TLinhaPrivada();
+    // What a read key line did.
+    enum class Passo {
+        Nada,    // not a key line, or one that leaves the line still to come
+        Ativa,   // both directions are sealed from here on
+        Erro,    // the line cannot come up: `erro` says why
+    };
+
+    explicit TLinhaPrivada(bool servidor);
     ~TLinhaPrivada();
     TLinhaPrivada(const TLinhaPrivada &) = delete;
     TLinhaPrivada &operator=(const TLinhaPrivada &) = delete;
 
-    // This side's public key, fresh for each connection.
-    QByteArray chavePublica() const;
-    // The peer's public key: false when it cannot be used.
-    bool combina(bool servidor, const QByteArray &chavePeer);
+    // Each side's announcement as it crossed, the command without its
+    // terminator: the code covers both. The first of each is kept.
+    void anotaAnuncio(bool proprio, const QByteArray &comando);
+
+    // Both announcements named the line: the key lines to write now (the
+    // dialer's commitment; the listener's key once the commitment is in).
+    QByteArrayList comeca();
+    bool comecou() const { return FComecou; }
+    // One command of the peer's read in clear before the line is up; what
+    // to write in answer, in clear, goes to `resposta`.
+    Passo recebe(const QByteArray &comando, QByteArrayList &resposta, QString &erro);
+    static bool ehLinha(const QByteArray &comando);
+
     bool ativa() const { return FAtiva; }
 
     // What goes on the wire for one command's bytes; the first call also
@@ -37,16 +58,31 @@ public:
     // False once a record failed: `erro` says why, and nothing more opens.
     bool abre(const QByteArray &bytes, QList<QByteArray> &claros, QString &erro);
 
-    // The same nine digits on both copies, drawn from both session keys.
+    // The same nine digits on both copies, drawn from both session keys and
+    // both announcements.
     QString codigo() const { return FCodigo; }
 
+    // The pieces, for the peers of the tests and the bench.
+    QByteArray chavePublica() const;
+    static QByteArray compromisso(const QByteArray &chavePublica);
+    static QByteArray linhaCompromisso(const QByteArray &chavePublica);
+    static QByteArray linhaChave(const QByteArray &chavePublica);
+
 private:
+    bool combina(const QByteArray &chavePeer);
+
     struct Estado;
     std::unique_ptr<Estado> F;
+    const bool FServidor;
+    bool FComecou = false;
+    bool FChaveEnviada = false;
     bool FAtiva = false;
     bool FCabecalhoEnviado = false;
     bool FCabecalhoLido = false;
     bool FQuebrada = false;
+    QByteArray FCompromissoPeer;   // listener: the dialer's, until its key comes
+    QByteArray FAnuncioProprio, FAnuncioPeer;
+    bool FAnotouProprio = false, FAnotouPeer = false;
     QByteArray FEntrada;
     QByteArray FCabecalho;
     QString FCodigo;

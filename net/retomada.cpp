@@ -14,7 +14,7 @@ const QString Aceita = QStringLiteral("Retoma;aceita;");
 const QString Recusa = QStringLiteral("Retoma;recusa");
 const QString Fim = QStringLiteral("Retoma;fim");
 const QString Recurso = QStringLiteral("retoma");
-const QString RecursoPrivado = QStringLiteral("privado");
+const QString RecursoPrivado = QStringLiteral("privado2");
 const QString RecursoJusto = QStringLiteral("justo");
 const QString Privado = QStringLiteral("Privado;");
 
@@ -183,7 +183,7 @@ void TRetomada::recebeAnuncio(bool servidor, const QString &carga)
         FPeerSabeJusto = FPeerJusto;
     FPeerPrivado = recursos.contains(RecursoPrivado);
     if (FOferecePrivado && FPeerPrivado)
-        FConexao.enviaChave();
+        FConexao.enviaChave(Anuncio + carga);
     if (FVoltaPendente && FEstado == Estado::Reatando)
         pedeVolta();
     if (servidor && FPeerRetoma && FEstado == Estado::Livre)

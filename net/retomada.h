@@ -4,8 +4,8 @@
 // connection dropped is taken up again ("Retoma;"). Each side numbers the
 // match commands it sends from its own announcement on and keeps them; a
 // rejoin tells how many arrived, and each side sends again what the other
-// missed. When both name "privado", each sends its key ("Privado;chave;")
-// and the connection seals everything after it; "justo" deals the cards
+// missed. When both name "privado2", their keys cross ("Privado;...") and
+// the connection seals everything after them; "justo" deals the cards
 // by the fair deal. A peer that never announces is never sent anything else of this.
 
 #include <QElapsedTimer>

@@ -35,6 +35,7 @@ struct EspiaPrincipal
     QList<QTcpSocket *> &conexoes() { return f.FSessao->FConexao->FConexoes; }
     QString idPartida() const { return f.FSessao->FRetomada->id(); }
     QString codigoPrivado() const { return f.FSessao->FConexao->codigoPrivado(); }
+    TConexao &conexao() { return *f.FSessao->FConexao; }
     TRetomada &retomada() { return *f.FSessao->FRetomada; }
     QString segredoPartida() const { return f.FSessao->FRetomada->FSegredo; }
     std::deque<TarefaRede> &fila() { return f.FSessao->FConexao->FFila; }

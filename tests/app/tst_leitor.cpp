@@ -84,6 +84,9 @@ private slots:
         QVERIFY(p->conecta());
         QTRY_COMPARE(p->s->lblJogador2->text(), QStringLiteral("Cli"));
         QTRY_COMPARE(p->c->lblJogador2->text(), QStringLiteral("Servo"));
+        // The private line comes up a round trip later, and says so: not in the middle of a test.
+        QTRY_VERIFY(falasS.join(' ').contains(QStringLiteral("Partida protegida"))
+                    && falasC.join(' ').contains(QStringLiteral("Partida protegida")));
     }
     void cleanup()
     {

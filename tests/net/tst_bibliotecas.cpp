@@ -45,7 +45,7 @@ private slots:
 
     void linhaPrivadaCarregaSodium()
     {
-        TLinhaPrivada linha;
+        TLinhaPrivada linha(true);
         QCOMPARE(linha.chavePublica().size(), qsizetype(crypto_kx_PUBLICKEYBYTES));
         QVERIFY(carregada("libsodium"));
     }

@@ -2,7 +2,9 @@
 // code, nothing of the game crosses in clear, and a message changed,
 // repeated, reordered, dropped or cut on the way ends the connection with a
 // message instead of a wrong game; one cut short is never handled. A copy without it plays in clear.
-// The mark on the board says which of these the match is.
+// The mark on the board says which of these the match is. A relay in the
+// middle cannot make the two codes agree: the dialer's key is committed
+// before the listener's is seen, and the codes cover both announcements.
 #include "apoio/espia.h"
 #include "apoio/partida.h"
 #include "apoio/ponte.h"
@@ -181,6 +183,194 @@ bool selado(const QByteArray &b)
             return false;
     }
     return depois.size() > 100;
+}
+
+// A relay that reads each side's commands in clear up to its key line, the
+// last in clear, and from there on hands over the sealed bytes.
+class PonteLeitora : public PonteLocal
+{
+protected:
+    // One command in clear, without its terminator: the subclass passes it on, or not.
+    virtual void comando(bool doCliente, const QByteArray &c) = 0;
+    virtual void selado(bool doCliente, const QByteArray &b) { (doCliente ? FS : FC)->write(b); }
+    void passa(bool doCliente, const QByteArray &c) { (doCliente ? FS : FC)->write(c + '\xFF'); }
+
+private:
+    struct Lado
+    {
+        QByteArray pendente;
+        bool selado = false;
+    };
+    void chega(bool doCliente, const QByteArray &b)
+    {
+        Lado &l = doCliente ? FCliente : FServidor;
+        if (l.selado) {
+            selado(doCliente, b);
+            return;
+        }
+        l.pendente += b;
+        for (qsizetype fim; !l.selado && (fim = l.pendente.indexOf('\xFF')) >= 0;) {
+            const QByteArray c = l.pendente.left(fim);
+            l.pendente.remove(0, fim + 1);
+            l.selado = c.startsWith("Privado;chave;");
+            comando(doCliente, c);
+        }
+        if (l.selado && !l.pendente.isEmpty())
+            selado(doCliente, std::exchange(l.pendente, {}));
+    }
+    void doServidorChegou(const QByteArray &b) override { chega(false, b); }
+    void doClienteChegou(const QByteArray &b) override { chega(true, b); }
+
+    Lado FCliente, FServidor;
+};
+
+// Changes one side's announcement on the way and passes the key lines as they are.
+class PonteAnuncio : public PonteLeitora
+{
+public:
+    bool doCliente = true;
+    QByteArray de, para;
+
+private:
+    void comando(bool c, const QByteArray &cmd) override
+    {
+        QByteArray x = cmd;
+        if (c == doCliente && x.startsWith("Extensoes;"))
+            x.replace(de, para);
+        passa(c, x);
+    }
+};
+
+// A man in the middle: a line of its own with each side, the commands opened
+// from one and sealed to the other. With `busca` it looks, once it knows the
+// code of its line with the client, for a key of its own that gives the
+// server's line the same code, and reveals that key instead of the committed one.
+class PonteNoMeio : public PonteLeitora
+{
+public:
+    bool busca = false;
+    int candidatos = 0;
+    TLinhaPrivada comCliente{true}, comServidor{false};
+
+private:
+    void comando(bool doCliente, const QByteArray &c) override
+    {
+        if (c.startsWith("Extensoes;")) {
+            comCliente.anotaAnuncio(!doCliente, c);
+            comServidor.anotaAnuncio(doCliente, c);
+            FAnuncios[doCliente] = c;
+        }
+        if (!TLinhaPrivada::ehLinha(c)) {
+            passa(doCliente, c);
+            return;
+        }
+        QByteArrayList resposta;
+        QString erro;
+        if (!doCliente) {
+            FChaveServidor = c;
+        } else if (c.startsWith("Privado;compromisso;")) {
+            // As the server to the client; and its own commitment goes to the
+            // server now, before the server's key can be known.
+            comCliente.comeca();
+            comCliente.recebe(c, resposta, erro);
+            escreve(FC, resposta);
+            escreve(FS, comServidor.comeca());
+        } else {
+            comCliente.recebe(c, resposta, erro);
+        }
+        revela();
+    }
+
+    void revela()
+    {
+        if (FRevelou || FChaveServidor.isEmpty() || !comCliente.ativa())
+            return;
+        FRevelou = true;
+        QByteArrayList resposta;
+        QString erro;
+        if (!busca) {
+            comServidor.recebe(FChaveServidor, resposta, erro);
+            escreve(FS, resposta);
+            for (const QByteArray &c : std::exchange(FEsperando, {}))
+                FS->write(comServidor.sela(c));
+            return;
+        }
+        for (candidatos = 1; candidatos <= 2000; ++candidatos) {
+            TLinhaPrivada outra(false);
+            outra.anotaAnuncio(true, FAnuncios[true]);
+            outra.anotaAnuncio(false, FAnuncios[false]);
+            outra.comeca();
+            resposta.clear();
+            outra.recebe(FChaveServidor, resposta, erro);
+            if (outra.codigo() == comCliente.codigo())
+                break;
+        }
+        escreve(FS, resposta);
+    }
+
+    void selado(bool doCliente, const QByteArray &b) override
+    {
+        QList<QByteArray> claros;
+        QString erro;
+        (doCliente ? comCliente : comServidor).abre(b, claros, erro);
+        TLinhaPrivada &para = doCliente ? comServidor : comCliente;
+        for (const QByteArray &c : claros) {
+            if (para.ativa())
+                (doCliente ? FS : FC)->write(para.sela(c));
+            else
+                FEsperando.append(c);
+        }
+    }
+
+    static void escreve(QTcpSocket *s, const QByteArrayList &linhas)
+    {
+        for (const QByteArray &l : linhas)
+            s->write(l + '\xFF');
+    }
+
+    QByteArray FAnuncios[2];
+    QByteArray FChaveServidor;
+    bool FRevelou = false;
+    QList<QByteArray> FEsperando;   // from the client, before the line with the server is up
+};
+
+// Holds one side's key line, and what that side sends after it, until solta().
+class PonteRetida : public PonteLeitora
+{
+public:
+    bool doCliente = true;
+    QByteArray selados[2];   // [1] from the client
+    bool retida() const { return !FRetido.isEmpty(); }
+    void solta()
+    {
+        FSolta = true;
+        (doCliente ? FS : FC)->write(std::exchange(FRetido, {}));
+    }
+
+private:
+    void comando(bool c, const QByteArray &cmd) override
+    {
+        if (c == doCliente && !FSolta && cmd.startsWith("Privado;chave;"))
+            FRetido += cmd + '\xFF';
+        else
+            passa(c, cmd);
+    }
+    void selado(bool c, const QByteArray &b) override
+    {
+        selados[c] += b;
+        if (c == doCliente && !FSolta)
+            FRetido += b;
+        else
+            (c ? FS : FC)->write(b);
+    }
+
+    QByteArray FRetido;
+    bool FSolta = false;
+};
+
+bool disse(const FechaCaixas &caixas, const QString &mensagem)
+{
+    return std::any_of(caixas.textos.begin(), caixas.textos.end(), [&](const QString &t) { return t.startsWith(mensagem); });
 }
 
 } // namespace
@@ -366,27 +556,206 @@ private slots:
         QVERIFY(mesa.caixas.textos.isEmpty());
     }
 
-    // A raw peer that names the line and sends a key that cannot be used.
-    void chaveInvalida_data()
+    // A raw dialer's key lines that cannot be used: the board says why and
+    // drops the connection, and the line never comes up.
+    void chaveDoCliente_data()
     {
-        QTest::addColumn<QByteArray>("chave");
-        QTest::newRow("curta") << QByteArray(62, 'a');
-        QTest::newRow("maiusculas") << QByteArray(64, 'A');
-        QTest::newRow("ponto nulo") << QByteArray(64, '0');
+        QTest::addColumn<QByteArrayList>("antes");    // right after its announcement
+        QTest::addColumn<QByteArrayList>("depois");   // once the board's key has come
+        QTest::addColumn<QString>("mensagem");
+        const TLinhaPrivada a(false), b(false);
+        const QByteArray pa = a.chavePublica(), pb = b.chavePublica();
+        const QByteArray compromisso = TLinhaPrivada::linhaCompromisso(pa);
+        const QString invalida = QStringLiteral("O adversário enviou uma chave inválida para a linha privada.");
+        const QString foraDeHora = QStringLiteral("O adversário enviou a chave da linha privada fora de hora.");
+        const QString naoConfere = QStringLiteral("A chave do adversário não confere com o compromisso");
+        QTest::newRow("chave curta") << QByteArrayList{compromisso} << QByteArrayList{"Privado;chave;" + QByteArray(62, 'a')}
+                                     << invalida;
+        QTest::newRow("maiusculas") << QByteArrayList{compromisso}
+                                    << QByteArrayList{"Privado;chave;" + pa.toHex().toUpper()} << invalida;
+        QTest::newRow("ponto nulo") << QByteArrayList{TLinhaPrivada::linhaCompromisso(QByteArray(32, '\0'))}
+                                    << QByteArrayList{"Privado;chave;" + QByteArray(64, '0')} << invalida;
+        QTest::newRow("outra chave") << QByteArrayList{compromisso} << QByteArrayList{TLinhaPrivada::linhaChave(pb)}
+                                     << naoConfere;
+        QTest::newRow("sem compromisso") << QByteArrayList{TLinhaPrivada::linhaChave(pa)} << QByteArrayList{}
+                                         << foraDeHora;
+        QTest::newRow("compromisso curto") << QByteArrayList{"Privado;compromisso;" + QByteArray(63, 'a')}
+                                           << QByteArrayList{} << invalida;
+        QTest::newRow("dois compromissos") << QByteArrayList{compromisso, TLinhaPrivada::linhaCompromisso(pb)}
+                                           << QByteArrayList{} << foraDeHora;
     }
-    void chaveInvalida()
+    void chaveDoCliente()
     {
-        QFETCH(QByteArray, chave);
+        QFETCH(QByteArrayList, antes);
+        QFETCH(QByteArrayList, depois);
+        QFETCH(QString, mensagem);
         Mesa mesa;
         TfrmPrincipal *f = mesa.f;
         QTcpSocket peer;
         QVERIFY(peerIdentificado(f, peer));
-        peer.write(QByteArray("Extensoes;retoma,privado\xFF") + "Privado;chave;" + chave + "\xFF");
-        QVERIFY(espera([&] {
-            return mesa.caixas.textos.contains(QStringLiteral("O adversário enviou uma chave inválida para a linha privada."));
-        }));
+        QByteArray linhas = Anuncio;
+        for (const QByteArray &l : antes)
+            linhas += l + '\xFF';
+        peer.write(linhas);
+        QByteArray recebido;
+        if (!depois.isEmpty()) {
+            // The board's key answers the commitment.
+            QVERIFY(espera([&] {
+                recebido += peer.readAll();
+                const qsizetype i = recebido.indexOf("Privado;chave;");
+                return i >= 0 && recebido.indexOf('\xFF', i) >= 0;
+            }));
+            for (const QByteArray &l : depois)
+                peer.write(l + '\xFF');
+        }
+        QVERIFY(espera([&] { return disse(mesa.caixas, mensagem); }));
         QVERIFY(espera([&] { return f->SB->texto(0) == QStringLiteral("Aguardando Conexão..."); }));
         QCOMPARE(f->windowTitle(), TfrmPrincipal::Titulo);
+        QVERIFY(EspiaPrincipal{*f}.codigoPrivado().isEmpty());
+    }
+
+    // Key lines that never come: each side gives up at its limit (shortened
+    // here), with nothing of the game said. The listener never sends its key
+    // before the commitment, nor the dialer its own before the listener's:
+    // neither key can be chosen after the other is seen.
+    void prazo_data()
+    {
+        QTest::addColumn<bool>("servidor");
+        QTest::newRow("o servidor espera o compromisso") << true;
+        QTest::newRow("o cliente espera a chave") << false;
+    }
+    void prazo()
+    {
+        QFETCH(bool, servidor);
+        Mesa mesa;
+        TfrmPrincipal *f = mesa.f;
+        EspiaPrincipal{*f}.conexao().definePrazoLinha(300);
+        QTcpSocket peer;
+        QTcpServer ouvinte;
+        QTcpSocket *lado = &peer;
+        if (servidor)
+            QVERIFY(peerIdentificado(f, peer));
+        else
+            QVERIFY((lado = servidorIdentificado(f, ouvinte)));
+        lado->write(Anuncio);
+        QByteArray recebido;
+        QVERIFY(espera([&] {
+            recebido += lado->readAll();
+            return disse(mesa.caixas, QStringLiteral("O adversário não completou a linha privada a tempo."));
+        }));
+        QVERIFY(espera([&] {
+            recebido += lado->readAll();
+            return lado->state() == QAbstractSocket::UnconnectedState;
+        }));
+        QVERIFY(!recebido.contains("Privado;chave;"));
+        QCOMPARE(QRegularExpression(QStringLiteral("Privado;compromisso;[0-9a-f]{64}\xFF")).match(QString::fromLatin1(recebido)).hasMatch(),
+                 !servidor);
+        QCOMPARE(f->windowTitle(), TfrmPrincipal::Titulo);
+    }
+
+    // A relay that changes a word of an announcement and passes the key lines
+    // as they are: the codes differ. One that takes "privado2" away leaves
+    // the other side waiting for key lines, which then gives up.
+    void anuncioAlterado_data()
+    {
+        QTest::addColumn<bool>("doCliente");
+        QTest::addColumn<QByteArray>("de");
+        QTest::addColumn<QByteArray>("para");
+        QTest::addColumn<QString>("mensagem");   // empty: both show a code
+        const QString tempo = QStringLiteral("O adversário não completou a linha privada a tempo.");
+        QTest::newRow("sem justo do cliente") << true << QByteArray(",justo") << QByteArray() << QString();
+        QTest::newRow("sem justo do servidor") << false << QByteArray(",justo") << QByteArray() << QString();
+        QTest::newRow("retoma trocada") << false << QByteArray("retoma") << QByteArray("futuro") << QString();
+        QTest::newRow("sem privado2 do cliente") << true << QByteArray(",privado2") << QByteArray() << tempo;
+        QTest::newRow("sem privado2 do servidor") << false << QByteArray(",privado2") << QByteArray() << tempo;
+    }
+    void anuncioAlterado()
+    {
+        QFETCH(bool, doCliente);
+        QFETCH(QByteArray, de);
+        QFETCH(QByteArray, para);
+        QFETCH(QString, mensagem);
+        Partida p;
+        // Shortened only where it is what the row waits for.
+        for (TfrmPrincipal *f : {p.s, p.c})
+            if (!mensagem.isEmpty())
+                EspiaPrincipal{*f}.conexao().definePrazoLinha(300);
+        PonteAnuncio ponte;
+        ponte.doCliente = doCliente;
+        ponte.de = de;
+        ponte.para = para;
+        QVERIFY(conectaPelaPonte(p, ponte));
+        if (mensagem.isEmpty()) {
+            QVERIFY(espera([&] { return !codigo(p.s).isEmpty() && !codigo(p.c).isEmpty(); }));
+            QVERIFY(codigo(p.s) != codigo(p.c));
+        } else {
+            QVERIFY(espera([&] { return disse(*p.caixas, mensagem); }));
+            QVERIFY(codigo(p.s).isEmpty() && codigo(p.c).isEmpty());
+        }
+    }
+
+    // Leaving on purpose while the key lines are still crossing: the leaving
+    // copy finishes them on its own, then seals its leaving and closes; the
+    // other hears that it left, and keeps no seat.
+    void saidaAntesDaLinha_data()
+    {
+        QTest::addColumn<bool>("servidorSai");
+        QTest::newRow("o servidor sai esperando a chave do cliente") << true;
+        QTest::newRow("o cliente sai esperando a chave do servidor") << false;
+    }
+    void saidaAntesDaLinha()
+    {
+        QFETCH(bool, servidorSai);
+        Partida p;
+        PonteRetida ponte;
+        // The key the leaving copy waits for.
+        ponte.doCliente = servidorSai;
+        QVERIFY(conectaPelaPonte(p, ponte));
+        QVERIFY(espera([&] { return ponte.retida(); }));
+        TfrmPrincipal *sai = servidorSai ? p.s : p.c, *fica = servidorSai ? p.c : p.s;
+        sai->btnDesconectar->click();
+        ponte.solta();
+        const QString esperado = servidorSai ? QStringLiteral("Desconectado...") : QStringLiteral("Aguardando Conexão...");
+        QVERIFY2(espera([&] { return fica->SB->texto(0) == esperado; }), qPrintable(fica->SB->texto(0)));
+        QTest::qWait(100);
+        QCOMPARE(fica->SB->texto(0), esperado);
+        QVERIFY(p.caixas->textos.isEmpty());
+        // Its leaving went sealed: the stream's header and at least one record.
+        QVERIFY(ponte.selados[!servidorSai].size() > 24 + 4 + 17);
+    }
+
+    // A man in the middle with a line of its own to each side. Revealing the
+    // key it committed to, the two codes differ; searching, once it knows the
+    // client's code, for a key that gives the server's line the same code is
+    // of no use: the server refuses any key but the committed one.
+    void noMeio_data()
+    {
+        QTest::addColumn<bool>("busca");
+        QTest::newRow("chave comprometida") << false;
+        QTest::newRow("chave buscada") << true;
+    }
+    void noMeio()
+    {
+        QFETCH(bool, busca);
+        Partida p;
+        PonteNoMeio ponte;
+        ponte.busca = busca;
+        QVERIFY(conectaPelaPonte(p, ponte));
+        QVERIFY(espera([&] { return !codigo(p.c).isEmpty(); }));
+        QCOMPARE(codigo(p.c), ponte.comCliente.codigo());
+        if (!busca) {
+            QVERIFY(espera([&] { return !codigo(p.s).isEmpty(); }));
+            QCOMPARE(codigo(p.s), ponte.comServidor.codigo());
+            QVERIFY(codigo(p.s) != codigo(p.c));
+            // The relay does carry the match: it reads and seals every command.
+            conversa(p.c, QStringLiteral("oi"));
+            QVERIFY(espera([&] { return p.s->Chat2->toPlainText().contains(QStringLiteral("oi")); }));
+            return;
+        }
+        QVERIFY(espera([&] { return disse(*p.caixas, QStringLiteral("A chave do adversário não confere com o compromisso")); }));
+        QVERIFY(ponte.candidatos > 0);
+        QVERIFY(codigo(p.s).isEmpty());
+        QVERIFY(espera([&] { return p.s->SB->texto(0) == QStringLiteral("Aguardando Conexão..."); }));
     }
 
     // The robot of the menu speaks it too, but a code no one can compare is not shown.

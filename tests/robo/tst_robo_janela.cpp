@@ -442,8 +442,10 @@ void TestRoboJanela::quedaNoMeioDaMao()
         jogaComoPessoa(prog);
     });
     mao.start();
-    // Identified, and the match has its id.
-    QVERIFY(QTest::qWaitFor([&] { return f->SB->texto(0) == ok && !EspiaPrincipal{*f}.idPartida().isEmpty(); }, 5000));
+    // Identified, and the match has its id; the line is up, so the peer has it too.
+    QVERIFY(QTest::qWaitFor([&] {
+        return f->SB->texto(0) == ok && !EspiaPrincipal{*f}.idPartida().isEmpty() && !EspiaPrincipal{*f}.codigoPrivado().isEmpty();
+    }, 5000));
     const auto derruba = [&] {
         QTcpSocket *s = roboServidor ? f->Client : EspiaPrincipal{*f}.conexoes().value(0);
         if (s)
