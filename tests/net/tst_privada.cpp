@@ -815,7 +815,9 @@ private slots:
             QVERIFY(i >= 0);
             const QByteArray selado = b->mid(b->indexOf('\xFF', i) + 1);
             QVERIFY(selado.size() > 100);
-            for (const char *claro : {"Carta", "Tombo", "Chat1", "segredo", "copas", "espada", "ouro", "zap", "Retoma"})
+            // Long enough that random sealed bytes never hold one by chance.
+            for (const char *claro : {"JogaCarta", "suaCarta", "opCarta", "Tombo;", "Chat1;", "segredo", "copas\xFF",
+                                      "espada\xFF", "ouro\xFF", "zap\xFF", "Retoma;"})
                 QVERIFY2(!selado.contains(claro), claro);
         }
         // The match's secret too.
