@@ -6,6 +6,7 @@
 #include "apoio/baralho.h"
 #include "apoio/caixas.h"
 #include "apoio/espia.h"
+#include "apoio/partida.h"
 #include "apoio/pasta.h"
 #include "apoio/rede.h"
 #include "app/controles.h"
@@ -290,20 +291,6 @@ constexpr int Maos = 4;
 int maosDoPeer(const Caso &c)
 {
     return c.servidor ? Maos - 1 : Maos;
-}
-
-// Waits without the pauses of qWaitFor, which would add up over the hands.
-bool espera(const std::function<bool()> &pronto, int ms)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    while (!pronto()) {
-        if (relogio.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
 }
 
 bool terminou(Peer &peer, const std::function<bool()> &parou)
