@@ -316,7 +316,7 @@ void TfrmPrincipal::ServidorListen()
     SB->setTexto(0, QStringLiteral("Aguardando Conexão..."));
 }
 
-void TfrmPrincipal::ServidorClientConnect(QTcpSocket *socket)
+void TfrmPrincipal::ServidorClientConnect(QTcpSocket *)
 {
     Servidor1->setEnabled(false);
     btnConectar->setEnabled(false);
