@@ -244,6 +244,8 @@ void TConexao::conecta(const QString &nome, quint16 porta)
 
 void TConexao::fechaCliente()
 {
+    // A socket left to seal its last commands is not ours to give up any more.
+    paraPulso();
     if (FPapel() == Papel::Cliente)
         selaAntesDeFechar(Client);
     ++FGeracaoCliente;
