@@ -31,6 +31,8 @@ struct Ambiente
     std::function<QString(const QString &)> adulteraJusto;
     int prazoRetomadaMs = 0;
     int rediscaMs = 0;
+    int pulsoMs = 0;                // the heartbeat's beat and its silence limit (0: the usual)
+    int silencioMs = 0;
 
     QString arquivoPreferencias() const
     {

@@ -156,6 +156,8 @@ void TfrmPrincipal::criaControles()
     opcoes.justo = FAmbiente.justo;
     opcoes.prazoRetomadaMs = FAmbiente.prazoRetomadaMs;
     opcoes.rediscaMs = FAmbiente.rediscaMs;
+    opcoes.pulsoMs = FAmbiente.pulsoMs;
+    opcoes.silencioMs = FAmbiente.silencioMs;
     opcoes.embaralhamento = FAmbiente.embaralhamento;
     opcoes.adulteraJusto = FAmbiente.adulteraJusto;
     FSessao = new TSessao(*this, *FAmbiente.sorteio, opcoes, this);

@@ -1,5 +1,7 @@
 #include "net/conexao.h"
 
+#include "net/vivo.h"
+
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -7,6 +9,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -32,9 +35,13 @@ bool ehErro(QAbstractSocket::SocketError erro)
 }
 } // namespace
 
+const QString TConexao::Pulso = QStringLiteral("Pulso;");
+
 TConexao::TConexao(TReceptor &receptor, std::function<protocolo::Papel()> papel, QObject *pai)
-    : QObject(pai), FReceptor(receptor), FPapel(std::move(papel)), FPrazoLinha(new QTimer(this))
+    : QObject(pai), FReceptor(receptor), FPapel(std::move(papel)), FPrazoLinha(new QTimer(this)),
+      FPulso(new QTimer(this))
 {
+    connect(FPulso, &QTimer::timeout, this, &TConexao::batePulso);
     FPrazoLinha->setSingleShot(true);
     connect(FPrazoLinha, &QTimer::timeout, this, [this] {
         QTcpSocket *d = destino();
@@ -57,7 +64,10 @@ QTcpSocket *TConexao::cliente()
         if (estado == QAbstractSocket::HostLookupState || estado == QAbstractSocket::ConnectingState)
             emit conectando();
     });
-    connect(Client, &QTcpSocket::connected, this, &TConexao::conectou);
+    connect(Client, &QTcpSocket::connected, this, [this] {
+        vivo::liga(Client->socketDescriptor());
+        emit conectou();
+    });
     connect(Client, &QTcpSocket::readyRead, this, &TConexao::leituraCliente);
     connect(Client, &QTcpSocket::disconnected, this, [this] {
         const quint64 geracao = FGeracaoCliente;
@@ -99,6 +109,7 @@ QTcpServer *TConexao::servidor()
             // Served after the departure of a client that has just gone, which is queued.
             s->setReadBufferSize(LimiteLeitura);
             s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            vivo::liga(s->socketDescriptor());
             const QPointer<QTcpSocket> p(s);
             enfileiraAcao([this, p] {
                 if (p)
@@ -185,6 +196,7 @@ void TConexao::silencia()
 void TConexao::despede(const std::function<void()> &aoSair)
 {
     ++FGeracaoConexao;
+    paraPulso();
     if (Servidor)
         Servidor->close();
     QTcpSocket *s = FPapel() == Papel::Servidor ? conexaoServidor() : Client.data();
@@ -232,6 +244,8 @@ void TConexao::conecta(const QString &nome, quint16 porta)
 
 void TConexao::fechaCliente()
 {
+    // A socket left to seal its last commands is not ours to give up any more.
+    paraPulso();
     if (FPapel() == Papel::Cliente)
         selaAntesDeFechar(Client);
     ++FGeracaoCliente;
@@ -289,17 +303,24 @@ void TConexao::envia(const QString &texto)
 void TConexao::leCliente(bool aindaQueCheia)
 {
     // An aborted socket is closed before it says it is disconnected.
-    if (!Client || !Client->isOpen() || (!aindaQueCheia && FFila.size() >= LimiteFila))
+    if (!Client || !Client->isOpen())
+        return;
+    if (Client->bytesAvailable() > 0)
+        FLeitura.start();
+    if (!aindaQueCheia && FFila.size() >= LimiteFila)
         return;
     agendaLote(Papel::Cliente, enquadra(FEnquadradorCliente, Client->readAll()));
 }
 
 void TConexao::leServidor(bool aindaQueCheia)
 {
-    if (!aindaQueCheia && FFila.size() >= LimiteFila)
-        return;
     QTcpSocket *s = conexaoServidor();
     if (!s || !s->isOpen())
+        return;
+    // Bytes held back by a long queue still say the peer is there.
+    if (s->bytesAvailable() > 0)
+        FLeitura.start();
+    if (!aindaQueCheia && FFila.size() >= LimiteFila)
         return;
     const auto e = FEnquadradores.find(s);
     if (e == FEnquadradores.end())
@@ -399,6 +420,7 @@ void TConexao::encerraSaida()
 
 void TConexao::esqueceLinha()
 {
+    paraPulso();
     FLinha.reset();
     FViolada = false;
     FRetidos.clear();
@@ -423,6 +445,7 @@ void TConexao::escreveLinhas(QTcpSocket *d, const QByteArrayList &linhas)
     for (const QByteArray &l : linhas)
         d->write(protocolo::codificaComando(QString::fromLatin1(l)));
     d->flush();
+    FEscrita.start();
 }
 
 void TConexao::enviaChave(const QString &anuncioPeer)
@@ -437,6 +460,7 @@ void TConexao::enviaChave(const QString &anuncioPeer)
 
 void TConexao::escreve(QTcpSocket *destino, const QByteArray &bytes)
 {
+    FEscrita.start();
     if (FLinha && FLinha->ativa())
         destino->write(FLinha->sela(bytes));
     else if (FLinha && FLinha->comecou())
@@ -582,4 +606,52 @@ QList<QByteArray> TConexao::enquadra(protocolo::Enquadrador &e, const QByteArray
             comandos += e.recebe(c);
     }
     return comandos;
+}
+
+void TConexao::ligaPulso(int pulsoMs, int silencioMs)
+{
+    FPulsoMs = pulsoMs;
+    FSilencioMs = silencioMs;
+    FEscrita.start();
+    FLeitura.start();
+    FPulso->start(std::max(10, std::min(pulsoMs, silencioMs) / 4));
+}
+
+bool TConexao::pulsando() const
+{
+    return FPulso->isActive();
+}
+
+void TConexao::paraPulso()
+{
+    FPulso->stop();
+}
+
+void TConexao::batePulso()
+{
+    QTcpSocket *d = destino();
+    if (!d || d->state() != QAbstractSocket::ConnectedState || FViolada) {
+        paraPulso();
+        return;
+    }
+    // Whatever TCP thinks: nothing came for too long, the connection is gone.
+    if (FLeitura.elapsed() >= FSilencioMs) {
+        paraPulso();
+        if (d == Client) {
+            enfileiraAcao([this, geracao = FGeracaoCliente] {
+                if (geracao == FGeracaoCliente)
+                    emit clienteSaiu();
+            });
+        } else {
+            enfileiraAcao([this, p = QPointer<QTcpSocket>(d)] {
+                if (p && FConexoes.contains(p.data()))
+                    emit saiuCliente(p);
+            });
+        }
+        return;
+    }
+    if (FEscrita.elapsed() >= FPulsoMs) {
+        escreve(d, protocolo::codificaComando(Pulso));
+        d->flush();
+    }
 }

@@ -10,6 +10,7 @@
 #include "net/privada.h"
 
 #include <QAbstractSocket>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -101,6 +102,16 @@ public:
     // Seam: a shorter wait for them.
     void definePrazoLinha(int ms) { FPrazoLinhaMs = ms; }
 
+    // The heartbeat, once both announcements named it: after `pulsoMs` with
+    // nothing written a keep-alive goes; a connection from which nothing was
+    // read for `silencioMs` is lost, as if it had dropped. Until the next
+    // connection, or a drop.
+    static constexpr int PulsoMs = 5000;
+    static constexpr int SilencioMs = 15000;
+    static const QString Pulso;
+    void ligaPulso(int pulsoMs, int silencioMs);
+    bool pulsando() const;
+
     // Bumped by every reset: work begun for an earlier connection is dropped.
     quint64 geracao() const { return FGeracaoConexao; }
     // The tally of matches goes with the connection.
@@ -151,6 +162,8 @@ private:
     void selaAntesDeFechar(QTcpSocket *s);
     void esqueceLinha();
     void encerraSaida();
+    void paraPulso();
+    void batePulso();
 
     TReceptor &FReceptor;
     std::function<protocolo::Papel()> FPapel;
@@ -177,4 +190,9 @@ private:
     QTimer *FPrazoLinha = nullptr;
     bool FFechando = false;                    // client: closed on purpose, waiting to seal its last commands
     QList<QByteArray> FRetidos;                // sent after our key line, before the peer's was known
+
+    // The heartbeat of the current connection.
+    QTimer *FPulso = nullptr;
+    int FPulsoMs = PulsoMs, FSilencioMs = SilencioMs;
+    QElapsedTimer FEscrita, FLeitura;          // since the last bytes out, and in
 };

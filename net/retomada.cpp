@@ -16,6 +16,7 @@ const QString Fim = QStringLiteral("Retoma;fim");
 const QString Recurso = QStringLiteral("retoma");
 const QString RecursoPrivado = QStringLiteral("privado2");
 const QString RecursoJusto = QStringLiteral("justo");
+const QString RecursoPulso = QStringLiteral("pulso");
 const QString Privado = QStringLiteral("Privado;");
 
 QString hexAleatorio(int palavras)
@@ -54,7 +55,8 @@ bool credencial(const QString &id, const QString &segredo)
 }
 } // namespace
 
-TRetomada::TRetomada(TConexao &conexao, QObject *pai) : QObject(pai), FConexao(conexao)
+TRetomada::TRetomada(TConexao &conexao, QObject *pai)
+    : QObject(pai), FConexao(conexao), FPulsoMs(TConexao::PulsoMs), FSilencioMs(TConexao::SilencioMs)
 {
     FPrazo.setSingleShot(true);
     FRedisca.setSingleShot(true);
@@ -93,7 +95,8 @@ int TRetomada::restanteSegundos() const
 
 bool TRetomada::ehExtensao(const QString &comando)
 {
-    return comando.startsWith(Anuncio) || comando.startsWith(Retoma) || comando.startsWith(Privado);
+    return comando.startsWith(Anuncio) || comando.startsWith(Retoma) || comando.startsWith(Privado)
+           || comando == TConexao::Pulso;
 }
 
 bool TRetomada::contaNaPartida(const QString &comando)
@@ -106,7 +109,7 @@ bool TRetomada::contaNaPartida(const QString &comando)
 
 void TRetomada::identificou(bool servidor)
 {
-    FPeerAnunciou = FPeerRetoma = FPeerPrivado = FPeerOriginal = FPediu = FVoltaPendente = false;
+    FPeerAnunciou = FPeerRetoma = FPeerPrivado = FPeerOriginal = FPeerPulso = FPediu = FVoltaPendente = false;
     // A rejoin keeps what the last connection agreed, so that a hand of the
     // fair deal goes on as it began; a connection of its own starts afresh.
     if (FEstado == Estado::Livre)
@@ -123,6 +126,7 @@ void TRetomada::identificou(bool servidor)
     }
     if (FOfereceJusto)
         anuncio += QLatin1Char(',') + RecursoJusto;
+    anuncio += QLatin1Char(',') + RecursoPulso;
     if (FEstado == Estado::Livre) {
         // A connection of its own: whatever an earlier one numbered is gone.
         FRegistro.clear();
@@ -182,6 +186,9 @@ void TRetomada::recebeAnuncio(bool servidor, const QString &carga)
     if (servidor)
         FPeerSabeJusto = FPeerJusto;
     FPeerPrivado = recursos.contains(RecursoPrivado);
+    FPeerPulso = recursos.contains(RecursoPulso);
+    if (FPeerPulso)
+        FConexao.ligaPulso(FPulsoMs, FSilencioMs);
     if (FOferecePrivado && FPeerPrivado)
         FConexao.enviaChave(Anuncio + carga);
     if (FVoltaPendente && FEstado == Estado::Reatando)
@@ -193,8 +200,8 @@ void TRetomada::recebeAnuncio(bool servidor, const QString &carga)
 
 bool TRetomada::recebe(bool servidor, const QString &comando)
 {
-    // The key line is the connection's; the board never sees it.
-    if (comando.startsWith(Privado))
+    // The key line and the heartbeat are the connection's; the board never sees them.
+    if (comando.startsWith(Privado) || comando == TConexao::Pulso)
         return false;
     if (comando.startsWith(Anuncio)) {
         recebeAnuncio(servidor, comando.mid(Anuncio.size()));
@@ -398,5 +405,5 @@ void TRetomada::esquece()
     FRegistro.clear();
     FBase = FRecebidos = 0;
     FContando = false;
-    FPeerAnunciou = FPeerRetoma = FPeerPrivado = FPeerOriginal = FPediu = FPeerJusto = FPeerSabeJusto = false;
+    FPeerAnunciou = FPeerRetoma = FPeerPrivado = FPeerOriginal = FPeerPulso = FPediu = FPeerJusto = FPeerSabeJusto = false;
 }

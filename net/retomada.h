@@ -6,7 +6,8 @@
 // rejoin tells how many arrived, and each side sends again what the other
 // missed. When both name "privado2", their keys cross ("Privado;...") and
 // the connection seals everything after them; "justo" deals the cards
-// by the fair deal. A peer that never announces is never sent anything else of this.
+// by the fair deal; "pulso" keeps a quiet connection alive ("Pulso;") and
+// tells a silent one lost. A peer that never announces is never sent anything else of this.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -43,6 +44,13 @@ public:
     // Seam: a copy of ours without the fair deal.
     void defineOfereceJusto(bool oferece) { FOfereceJusto = oferece; }
     bool ofereceJusto() const { return FOfereceJusto; }
+    // Seam: shorter beats of the heartbeat and a shorter silence that loses the connection.
+    void definePulso(int pulsoMs, int silencioMs)
+    {
+        FPulsoMs = pulsoMs;
+        FSilencioMs = silencioMs;
+    }
+    bool peerPulso() const { return FPeerPulso; }
     void definePrazo(int ms) { FPrazoMs = ms; }
     void definePrazoAnuncio(int ms) { FPrazoAnuncioMs = ms; }
     void defineRediscagem(int primeiraMs, int maximaMs);
@@ -126,6 +134,7 @@ private:
     bool FVoltaPendente = false;   // client: the seat is asked for once the line is private
     int FPrazoMs = PrazoPadraoMs;
     int FPrazoAnuncioMs = PrazoAnuncioMs;
+    int FPulsoMs, FSilencioMs;
     int FRediscaPrimeiraMs = 1000, FRediscaMaximaMs = 10000, FRediscaMs = 1000;
     Estado FEstado = Estado::Livre;
 
@@ -136,6 +145,7 @@ private:
     bool FPeerPrivado = false;
     bool FPeerOriginal = false;
     bool FPeerJusto = false;
+    bool FPeerPulso = false;
     bool FPeerSabeJusto = false;
     bool FPediu = false;           // a seat was asked for
     int FContadosConexao = 0;      // match commands received on this connection

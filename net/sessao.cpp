@@ -24,6 +24,8 @@ TSessao::TSessao(TJogadorSessao &jogador, cartas::Sorteio &sorteio, const Opcoes
         FRetomada->definePrazo(opcoes.prazoRetomadaMs);
     if (opcoes.rediscaMs > 0)
         FRetomada->defineRediscagem(opcoes.rediscaMs, opcoes.rediscaMs);
+    if (opcoes.pulsoMs > 0 && opcoes.silencioMs > 0)
+        FRetomada->definePulso(opcoes.pulsoMs, opcoes.silencioMs);
     ligaConexao();
     ligaRetomada();
 }

@@ -80,6 +80,8 @@ public:
         bool justo = true;
         int prazoRetomadaMs = 0;   // 0: the usual
         int rediscaMs = 0;         // client: between attempts to get back; 0: the usual
+        int pulsoMs = 0;           // the heartbeat's beat and the silence that loses the connection; 0: the usual
+        int silencioMs = 0;
         // Seams: the fair deal's shuffle, and its commands on their way out.
         std::function<TBaralhoJusto::Permutacao()> embaralhamento;
         std::function<QString(const QString &)> adulteraJusto;
