@@ -43,7 +43,7 @@ QByteArray identificador(const unsigned char *segredo)
 {
     QByteArray id(32, Qt::Uninitialized);
     resumo(reinterpret_cast<unsigned char *>(id.data()), size_t(id.size()),
-           QByteArray(reinterpret_cast<const char *>(segredo), TamanhoSegredo), "Truco vinculo");
+           QByteArray::fromRawData(reinterpret_cast<const char *>(segredo), TamanhoSegredo), "Truco vinculo");
     return id;
 }
 
