@@ -101,6 +101,9 @@ void TfrmPrincipal::mostraProtecao()
 
 void TfrmPrincipal::codigoNovo(const QString &codigo)
 {
+    // As on the padlock: this copy's own robot has no one to compare a code with.
+    if (contraComputadorLocal())
+        return;
     const QString linha = falas::codigoNovo(codigo);
     anotaMomento(linha, THistorico::Estilo::Partida);
     Locutor->avisa(linha);
