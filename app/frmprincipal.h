@@ -323,6 +323,8 @@ private:
     void mostraProtecao();
     // The match ended over a forged message.
     void linhaViolada(const QString &mensagem);
+    // A rejoin with a code the players have not compared: in the memo and said.
+    void codigoNovo(const QString &codigo);
     void retomou();
     void recusaConexao();
     void desisteDaEspera();

@@ -1,7 +1,8 @@
 // ./bench_privada: what the private line costs. The key agreement (both
 // sides' key pairs, commitment and session keys, in CPU time of one copy)
 // against the 50 ms it may add to connecting, the key lines' one-way trips
-// after the listener's announcement, and a command sealed and opened.
+// after the listener's announcement, and a command sealed and opened; the
+// same agreement on a rejoin bound to the last line.
 #include "net/privada.h"
 
 #include <QElapsedTimer>
@@ -61,6 +62,19 @@ int main()
 
     TLinhaPrivada s(true), c(false);
     const int viagens = acorda(s, c);
+    std::vector<double> vinculado;
+    int viagensVinculado = 0;
+    for (int i = 0; i < Voltas; ++i) {
+        const double t0 = cpuUs();
+        TLinhaPrivada s2(true), c2(false);
+        s2.defineVinculo(s.vinculo());
+        c2.defineVinculo(c.vinculo());
+        viagensVinculado = acorda(s2, c2);
+        vinculado.push_back((cpuUs() - t0) / 2);
+        if (!s2.vinculada() || !c2.vinculada())
+            viagensVinculado = -1;
+    }
+    std::sort(vinculado.begin(), vinculado.end());
     const QByteArray comando("suaCarta1;4zap\xFF");
     std::vector<double> ida;
     QList<QByteArray> claros;
@@ -76,6 +90,9 @@ int main()
     std::printf("%-44s %8.1f us %8.1f us %10s\n", "acordo de chaves (CPU de uma cópia)", acordo[acordo.size() / 2],
                 acordo[acordo.size() * 99 / 100], "50 ms");
     std::printf("%-44s %8d    %13s %10s\n", "viagens das linhas de chave (ida = 1)", viagens, "", "3");
+    std::printf("%-44s %8.1f us %8.1f us %10s\n", "acordo vinculado na retomada (CPU de uma cópia)",
+                vinculado[vinculado.size() / 2], vinculado[vinculado.size() * 99 / 100], "50 ms");
+    std::printf("%-44s %8d    %13s %10s\n", "viagens na retomada vinculada", viagensVinculado, "", "3");
     std::printf("%-44s %8.2f us %8.2f us %10s\n", "um comando selado e aberto", ida[ida.size() / 2],
                 ida[ida.size() * 99 / 100], "-");
     return 0;

@@ -174,6 +174,13 @@ QString protecao(const QString &codigo, bool justo)
            + QStringLiteral("Confira com o adversário se o código dele também é %1.").arg(codigo);
 }
 
+QString codigoNovo(const QString &codigo)
+{
+    return QStringLiteral("A conexão foi refeita sem a garantia da anterior: o código da linha privada mudou para "
+                          "%1. Confira o novo código com o adversário.")
+        .arg(codigo);
+}
+
 QString semProtecao(bool original)
 {
     return (original ? QStringLiteral("Partida sem proteção: o programa do adversário usa o protocolo original.")

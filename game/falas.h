@@ -47,6 +47,8 @@ QString chatNaoDito(qint64 linhas);
 QString conexao(const QString &estado);
 // What the mark of the private line tells, said once when it shows.
 QString protecao(const QString &codigo, bool justo);
+// A rejoin whose line could not be bound to the last one, in the chat memo and said.
+QString codigoNovo(const QString &codigo);
 // `original`: the peer speaks only the original protocol; otherwise its copy has no private line.
 QString semProtecao(bool original);
 // Accessible names of the two scores: "Seus pontos: 05", "Pontos de Zeca: 08".

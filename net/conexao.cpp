@@ -1,5 +1,6 @@
 #include "net/conexao.h"
 
+#include "net/bibliotecas.h"
 #include "net/vivo.h"
 
 #include <QElapsedTimer>
@@ -427,10 +428,27 @@ void TConexao::esqueceLinha()
     FPrazoLinha->stop();
 }
 
+void TConexao::guardaVinculo()
+{
+    if (!FLinha || FViolada)
+        return;
+    if (QByteArray v = FLinha->vinculo(); !v.isEmpty()) {
+        esqueceVinculo();
+        FVinculo = std::move(v);
+    }
+}
+
+void TConexao::esqueceVinculo()
+{
+    bibliotecas::sodium().sodium_memzero(FVinculo.data(), size_t(FVinculo.size()));
+    FVinculo.clear();
+}
+
 void TConexao::ofereceuPrivado()
 {
     esqueceLinha();
     FLinha = std::make_unique<TLinhaPrivada>(FPapel() == Papel::Servidor);
+    FLinha->defineVinculo(FVinculo);
 }
 
 QTcpSocket *TConexao::destino() const

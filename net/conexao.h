@@ -97,6 +97,12 @@ public:
     static bool ehLinhaDeChave(const QByteArray &comando);
     // The code of this connection's line once both directions are sealed; empty before.
     QString codigoPrivado() const;
+    // This connection's line is bound to the last one of the match: its code is that line's.
+    bool linhaVinculada() const { return FLinha && FLinha->ativa() && FLinha->vinculada(); }
+    // The connection that held the seat dropped: the next line of the match binds to this one.
+    void guardaVinculo();
+    // The match is over: the next line binds to none before it.
+    void esqueceVinculo();
     // Key lines that have not all come this long after the start end the connection.
     static constexpr int PrazoLinhaMs = 10000;
     // Seam: a shorter wait for them.
@@ -190,6 +196,7 @@ private:
     QTimer *FPrazoLinha = nullptr;
     bool FFechando = false;                    // client: closed on purpose, waiting to seal its last commands
     QList<QByteArray> FRetidos;                // sent after our key line, before the peer's was known
+    QByteArray FVinculo;                       // the binding of the last line that held the seat (in memory only)
 
     // The heartbeat of the current connection.
     QTimer *FPulso = nullptr;

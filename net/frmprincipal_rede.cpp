@@ -44,6 +44,7 @@ void TfrmPrincipal::ligaSinaisRede()
     connect(FSessao, &TSessao::saiuCliente, this, &TfrmPrincipal::ServidorClientDisconnect);
     connect(FSessao, &TSessao::protecao, this, &TfrmPrincipal::mostraProtecao);
     connect(FSessao, &TSessao::violada, this, &TfrmPrincipal::linhaViolada);
+    connect(FSessao, &TSessao::codigoNovo, this, &TfrmPrincipal::codigoNovo);
     connect(FSessao, &TSessao::semIdentificacao, this, &TfrmPrincipal::btnDesconectarClick);
     ligaRetomada();
 }
@@ -96,6 +97,16 @@ void TfrmPrincipal::mostraProtecao()
     // Said once, when it starts.
     if (lblProtecao->isVisibleTo(AreaCliente) && lblProtecao->accessibleDescription() != antes)
         Locutor->avisa(lblProtecao->accessibleDescription());
+}
+
+void TfrmPrincipal::codigoNovo(const QString &codigo)
+{
+    // As on the padlock: this copy's own robot has no one to compare a code with.
+    if (contraComputadorLocal())
+        return;
+    const QString linha = falas::codigoNovo(codigo);
+    anotaMomento(linha, THistorico::Estilo::Partida);
+    Locutor->avisa(linha);
 }
 
 // A forged, replayed or cut message: the match is not kept for a rejoin.

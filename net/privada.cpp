@@ -11,6 +11,8 @@ using bibliotecas::sodium;
 namespace {
 const QByteArray LinhaChave = QByteArrayLiteral("Privado;chave;");
 const QByteArray LinhaCompromisso = QByteArrayLiteral("Privado;compromisso;");
+const QByteArray LinhaVinculo = QByteArrayLiteral("Privado;vinculo;");
+constexpr size_t TamanhoSegredo = 32;
 
 // Exactly 64 lower-case hex digits: 32 bytes.
 bool hex32(const QByteArray &texto)
@@ -24,12 +26,29 @@ bool hex32(const QByteArray &texto)
     return true;
 }
 
-void resumo(unsigned char *saida, size_t tamanho, const QByteArray &entrada, const char *contexto)
+void resumo(unsigned char *saida, size_t tamanho, const QByteArray &entrada, const unsigned char *chave,
+            size_t tamanhoChave)
 {
     sodium().crypto_generichash(saida, tamanho, reinterpret_cast<const unsigned char *>(entrada.constData()),
-                                quint64(entrada.size()), reinterpret_cast<const unsigned char *>(contexto),
-                                strlen(contexto));
+                                quint64(entrada.size()), chave, tamanhoChave);
 }
+
+void resumo(unsigned char *saida, size_t tamanho, const QByteArray &entrada, const char *contexto)
+{
+    resumo(saida, tamanho, entrada, reinterpret_cast<const unsigned char *>(contexto), strlen(contexto));
+}
+
+// The name of a resumption secret that crosses in clear: it tells nothing of the secret.
+QByteArray identificador(const unsigned char *segredo)
+{
+    QByteArray id(32, Qt::Uninitialized);
+    resumo(reinterpret_cast<unsigned char *>(id.data()), size_t(id.size()),
+           QByteArray::fromRawData(reinterpret_cast<const char *>(segredo), TamanhoSegredo), "Truco vinculo");
+    return id;
+}
+
+const QString ForaDeHora = QStringLiteral("O adversário enviou a chave da linha privada fora de hora.");
+const QString Invalida = QStringLiteral("O adversário enviou uma chave inválida para a linha privada.");
 
 void anexaComTamanho(QByteArray &destino, const QByteArray &bytes)
 {
@@ -46,6 +65,9 @@ struct TLinhaPrivada::Estado
     crypto_secretstream_xchacha20poly1305_state saida;
     crypto_secretstream_xchacha20poly1305_state entrada;
     unsigned char rx[crypto_kx_SESSIONKEYBYTES];
+    unsigned char anterior[TamanhoSegredo];   // the last line's resumption secret
+    unsigned char proximo[TamanhoSegredo];    // this line's, for the next
+    bool temAnterior = false;
 };
 
 TLinhaPrivada::TLinhaPrivada(bool servidor) : F(std::make_unique<Estado>()), FServidor(servidor)
@@ -80,6 +102,44 @@ QByteArray TLinhaPrivada::linhaChave(const QByteArray &chavePublica)
     return LinhaChave + chavePublica.toHex();
 }
 
+QByteArray TLinhaPrivada::linhaVinculo(const QByteArray &segredoAnterior)
+{
+    return LinhaVinculo
+           + identificador(reinterpret_cast<const unsigned char *>(segredoAnterior.left(TamanhoSegredo).constData()))
+                 .toHex();
+}
+
+void TLinhaPrivada::defineVinculo(const QByteArray &segredoAnterior)
+{
+    if (FComecou || segredoAnterior.size() <= qsizetype(TamanhoSegredo))
+        return;
+    memcpy(F->anterior, segredoAnterior.constData(), TamanhoSegredo);
+    F->temAnterior = true;
+    FCodigoAnterior = QString::fromLatin1(segredoAnterior.mid(TamanhoSegredo));
+}
+
+QByteArray TLinhaPrivada::vinculo() const
+{
+    if (!FAtiva || FQuebrada)
+        return {};
+    return QByteArray(reinterpret_cast<const char *>(F->proximo), TamanhoSegredo) + FCodigo.toLatin1();
+}
+
+// The binding line, if any, goes right before the side's first key line.
+QByteArrayList TLinhaPrivada::chaveComVinculo()
+{
+    QByteArrayList linhas;
+    if (F->temAnterior)
+        linhas.append(LinhaVinculo + identificador(F->anterior).toHex());
+    if (FServidor) {
+        FChaveEnviada = true;
+        linhas.append(linhaChave(chavePublica()));
+    } else {
+        linhas.append(linhaCompromisso(chavePublica()));
+    }
+    return linhas;
+}
+
 bool TLinhaPrivada::ehLinha(const QByteArray &comando)
 {
     return comando.startsWith("Privado;");
@@ -97,12 +157,23 @@ QByteArrayList TLinhaPrivada::comeca()
 {
     if (std::exchange(FComecou, true))
         return {};
-    if (!FServidor)
-        return {linhaCompromisso(chavePublica())};
-    if (FCompromissoPeer.isEmpty())
+    if (FServidor && FCompromissoPeer.isEmpty())
         return {};
-    FChaveEnviada = true;
-    return {linhaChave(chavePublica())};
+    return chaveComVinculo();
+}
+
+// The client's comes before its commitment, the server's before its key; once.
+TLinhaPrivada::Passo TLinhaPrivada::recebeVinculo(const QByteArray &texto, QString &erro)
+{
+    const bool foraDeHora = FVinculoLido || (FServidor ? !FCompromissoPeer.isEmpty() : !FComecou);
+    if (foraDeHora || !hex32(texto)) {
+        FQuebrada = true;
+        erro = foraDeHora ? ForaDeHora : Invalida;
+        return Passo::Erro;
+    }
+    FVinculoLido = true;
+    FVinculoPeer = QByteArray::fromHex(texto);
+    return Passo::Nada;
 }
 
 TLinhaPrivada::Passo TLinhaPrivada::recebe(const QByteArray &comando, QByteArrayList &resposta, QString &erro)
@@ -114,8 +185,10 @@ TLinhaPrivada::Passo TLinhaPrivada::recebe(const QByteArray &comando, QByteArray
         erro = motivo;
         return Passo::Erro;
     };
-    const QString foraDeHora = QStringLiteral("O adversário enviou a chave da linha privada fora de hora.");
-    const QString invalida = QStringLiteral("O adversário enviou uma chave inválida para a linha privada.");
+    const QString &foraDeHora = ForaDeHora;
+    const QString &invalida = Invalida;
+    if (comando.startsWith(LinhaVinculo))
+        return recebeVinculo(comando.mid(LinhaVinculo.size()), erro);
     if (comando.startsWith(LinhaCompromisso)) {
         // Only the dialer commits, once, before the listener's key.
         if (!FServidor || !FCompromissoPeer.isEmpty())
@@ -124,10 +197,8 @@ TLinhaPrivada::Passo TLinhaPrivada::recebe(const QByteArray &comando, QByteArray
         if (!hex32(texto))
             return falha(invalida);
         FCompromissoPeer = QByteArray::fromHex(texto);
-        if (FComecou) {
-            FChaveEnviada = true;
-            resposta.append(linhaChave(chavePublica()));
-        }
+        if (FComecou)
+            resposta.append(chaveComVinculo());
         return Passo::Nada;
     }
     if (!comando.startsWith(LinhaChave))
@@ -167,23 +238,50 @@ bool TLinhaPrivada::combina(const QByteArray &chavePeer)
     ambos.append(reinterpret_cast<const char *>(FServidor ? rx : tx), crypto_kx_SESSIONKEYBYTES);
     anexaComTamanho(ambos, FServidor ? FAnuncioProprio : FAnuncioPeer);
     anexaComTamanho(ambos, FServidor ? FAnuncioPeer : FAnuncioProprio);
-    unsigned char digitos[8];
-    resumo(digitos, sizeof digitos, ambos, "Truco codigo de comparacao");
-    const quint64 n = qFromBigEndian<quint64>(digitos) % 1000000000ULL;
-    const QString d = QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0'));
-    FCodigo = d.left(3) + QLatin1Char(' ') + d.mid(3, 3) + QLatin1Char(' ') + d.right(3);
-
-    memcpy(F->rx, rx, sizeof rx);
-    unsigned char cabecalho[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
-    sodium().crypto_secretstream_xchacha20poly1305_init_push(&F->saida, cabecalho, tx);
-    FCabecalho = QByteArray(reinterpret_cast<const char *>(cabecalho), sizeof cabecalho);
     sodium().sodium_memzero(tx, sizeof tx);
     sodium().sodium_memzero(rx, sizeof rx);
+    fechaCodigo(ambos);
+
+    const auto *chaves = reinterpret_cast<const unsigned char *>(ambos.constData());
+    const unsigned char *saida = FServidor ? chaves : chaves + crypto_kx_SESSIONKEYBYTES;
+    memcpy(F->rx, FServidor ? chaves + crypto_kx_SESSIONKEYBYTES : chaves, crypto_kx_SESSIONKEYBYTES);
+    unsigned char cabecalho[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
+    sodium().crypto_secretstream_xchacha20poly1305_init_push(&F->saida, cabecalho, saida);
+    FCabecalho = QByteArray(reinterpret_cast<const char *>(cabecalho), sizeof cabecalho);
     sodium().sodium_memzero(ambos.data(), size_t(2 * crypto_kx_SESSIONKEYBYTES));
     sodium().sodium_memzero(F->secreta, sizeof F->secreta);
+    sodium().sodium_memzero(F->anterior, sizeof F->anterior);
     FAtiva = true;
     return true;
 }
+
+// Bound (both named the same secret): the session keys, the first 64 bytes
+// of `ambos`, become a hash keyed with the last line's secret of all of
+// `ambos` and the secret's name, and the code stays the last line's. Either
+// way the next line's secret is drawn from the keys in use and both announcements.
+void TLinhaPrivada::fechaCodigo(QByteArray &ambos)
+{
+    const QByteArray proprio = F->temAnterior ? identificador(F->anterior) : QByteArray();
+    FVinculada = F->temAnterior && FVinculoLido
+                 && sodium().sodium_memcmp(reinterpret_cast<const unsigned char *>(proprio.constData()),
+                                           reinterpret_cast<const unsigned char *>(FVinculoPeer.constData()), 32)
+                        == 0;
+    if (FVinculada) {
+        QByteArray entrada = QByteArrayLiteral("Truco chaves vinculadas") + ambos + proprio;
+        resumo(reinterpret_cast<unsigned char *>(ambos.data()), 2 * crypto_kx_SESSIONKEYBYTES, entrada,
+               F->anterior, TamanhoSegredo);
+        sodium().sodium_memzero(entrada.data(), size_t(entrada.size()));
+        FCodigo = FCodigoAnterior;
+    } else {
+        unsigned char digitos[8];
+        resumo(digitos, sizeof digitos, ambos, "Truco codigo de comparacao");
+        const quint64 n = qFromBigEndian<quint64>(digitos) % 1000000000ULL;
+        const QString d = QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0'));
+        FCodigo = d.left(3) + QLatin1Char(' ') + d.mid(3, 3) + QLatin1Char(' ') + d.right(3);
+    }
+    resumo(F->proximo, TamanhoSegredo, ambos, "Truco retomada");
+}
+
 QByteArray TLinhaPrivada::sela(const QByteArray &claro)
 {
     QByteArray saida;

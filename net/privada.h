@@ -11,6 +11,12 @@
 // its key, the listener its key, then the dialer its key, which the listener
 // checks against the hash. Neither key can then be chosen after seeing the
 // other, so a relay in the middle cannot search for keys whose codes agree.
+//
+// A rejoin binds the new line to the last one of the match: each side that
+// holds the last line's resumption secret names it ("Privado;vinculo;"),
+// and when both name the same one the new session keys are mixed with it
+// and the code stays the last one's. A relay that did not sit in the last
+// line cannot open the new one.
 
 #include <QByteArray>
 #include <QList>
@@ -51,6 +57,14 @@ public:
 
     bool ativa() const { return FAtiva; }
 
+    // The last line's binding, from its vinculo(), before comeca().
+    void defineVinculo(const QByteArray &segredoAnterior);
+    // What the next line of the match binds to, once this one is up; empty
+    // before, and on a broken line.
+    QByteArray vinculo() const;
+    // Both named the same binding: the keys are mixed with it, the code is the last line's.
+    bool vinculada() const { return FVinculada; }
+
     // What goes on the wire for one command's bytes; the first call also
     // carries the stream's header.
     QByteArray sela(const QByteArray &claro);
@@ -67,9 +81,13 @@ public:
     static QByteArray compromisso(const QByteArray &chavePublica);
     static QByteArray linhaCompromisso(const QByteArray &chavePublica);
     static QByteArray linhaChave(const QByteArray &chavePublica);
+    static QByteArray linhaVinculo(const QByteArray &segredoAnterior);
 
 private:
     bool combina(const QByteArray &chavePeer);
+    QByteArrayList chaveComVinculo();
+    Passo recebeVinculo(const QByteArray &texto, QString &erro);
+    void fechaCodigo(QByteArray &ambos);
 
     struct Estado;
     std::unique_ptr<Estado> F;
@@ -80,6 +98,10 @@ private:
     bool FCabecalhoEnviado = false;
     bool FCabecalhoLido = false;
     bool FQuebrada = false;
+    bool FVinculada = false;
+    bool FVinculoLido = false;     // the peer's binding line came
+    QByteArray FVinculoPeer;       // the peer's name of its binding
+    QString FCodigoAnterior;
     QByteArray FCompromissoPeer;   // listener: the dialer's, until its key comes
     QByteArray FAnuncioProprio, FAnuncioPeer;
     bool FAnotouProprio = false, FAnotouPeer = false;

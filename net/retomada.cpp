@@ -119,6 +119,9 @@ void TRetomada::identificou(bool servidor)
     if (!FOferece)
         return;
     FEsperaAnuncio.start(FPrazoAnuncioMs);
+    // Only a rejoin binds its private line to the last one.
+    if (FEstado == Estado::Livre)
+        FConexao.esqueceVinculo();
     QString anuncio = Anuncio + Recurso;
     if (FOferecePrivado) {
         FConexao.ofereceuPrivado();
@@ -348,6 +351,8 @@ bool TRetomada::caiu(bool servidor)
         return true;
     if (!FOferece || !FPeerRetoma || !temPartida())
         return false;
+    // Taken from the connection that held the seat, never from a newcomer's.
+    FConexao.guardaVinculo();
     comecaEspera(servidor);
     return true;
 }
@@ -393,6 +398,7 @@ void TRetomada::encerra()
 
 void TRetomada::esquece()
 {
+    FConexao.esqueceVinculo();
     FEstado = Estado::Livre;
     FPrazo.stop();
     FTique.stop();

@@ -78,13 +78,24 @@ void TSessao::ligaConexao()
     });
     connect(FConexao, &TConexao::leituraServidor, this, [this](QTcpSocket *) { FConexao->leServidor(false); });
     connect(FConexao, &TConexao::linhaPrivada, this, &TSessao::protecao);
-    connect(FConexao, &TConexao::linhaViolada, this, &TSessao::viola);
+    connect(FConexao, &TConexao::linhaViolada, this, [this](const QString &mensagem) {
+        // A rejoin bound to the last line whose keys do not agree: someone
+        // without that line's secret; that connection is refused, the seat kept.
+        if (FRetomada->estado() == TRetomada::Estado::Reatando && FConexao->linhaVinculada())
+            mantem(servidor() ? FConexao->conexaoServidor() : nullptr);
+        else
+            viola(mensagem);
+    });
 }
 
 void TSessao::ligaRetomada()
 {
     connect(FRetomada, &TRetomada::tempo, this, &TSessao::tempo);
     connect(FRetomada, &TRetomada::retomou, this, &TSessao::retomou);
+    connect(FRetomada, &TRetomada::retomou, this, [this] {
+        if (const QString c = FConexao->codigoPrivado(); !c.isEmpty() && !FConexao->linhaVinculada())
+            emit codigoNovo(c);
+    });
     connect(FRetomada, &TRetomada::recusou, this, &TSessao::recusa);
     connect(FRetomada, &TRetomada::desistiu, this, &TSessao::desistiu);
     connect(FRetomada, &TRetomada::rediscar, this, &TSessao::redisca);

@@ -171,6 +171,9 @@ signals:
     void tempo();
     // What protects the connection may have changed.
     void protecao();
+    // A rejoin whose private line could not be bound to the last one: its
+    // code is new, and the players must compare it again.
+    void codigoNovo(const QString &codigo);
     // A peer that cheated or forged: the match ended.
     void violada(const QString &mensagem);
     // Before identification: a command that is not one.

@@ -173,6 +173,10 @@ int rodaRobo(int argc, char **argv, quint16 porta)
         out << QStringLiteral("Chat: ") << l << '\n';
         out.flush();
     });
+    QObject::connect(&par, &robo::ParRobo::aviso, &app, [&out](const QString &l) {
+        out << l << '\n';
+        out.flush();
+    });
     int codigo = 0;
     aoPedirParada(&par, [&par] { par.sai(); });
     QObject::connect(&par, &robo::ParRobo::terminou, &app, [&](const QString &motivo) {

@@ -87,6 +87,8 @@ public:
 signals:
     void maoEncerrada(const QString &resumo);
     void chat(const QString &linha);
+    // What the board would put in its memo of the connection: a rejoin's new code.
+    void aviso(const QString &linha);
     void terminou(const QString &motivo);
 
 private:

@@ -35,6 +35,8 @@ struct EspiaPrincipal
     QList<QTcpSocket *> &conexoes() { return f.FSessao->FConexao->FConexoes; }
     QString idPartida() const { return f.FSessao->FRetomada->id(); }
     QString codigoPrivado() const { return f.FSessao->FConexao->codigoPrivado(); }
+    // What the next line of the match binds to, kept from the last confirmed one.
+    QByteArray vinculo() const { return f.FSessao->FConexao->FVinculo; }
     TConexao &conexao() { return *f.FSessao->FConexao; }
     TRetomada &retomada() { return *f.FSessao->FRetomada; }
     QString segredoPartida() const { return f.FSessao->FRetomada->FSegredo; }

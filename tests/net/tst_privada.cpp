@@ -467,7 +467,7 @@ private slots:
     }
 
     // A drop: the mark goes while the seat is kept, and comes back with the
-    // rejoin's new code.
+    // code of before: the rejoin's line is bound to the last one.
     void marcaNaRetomada()
     {
         Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), 0, [](Ambiente &a, bool) { a.rediscaMs = 30; });
@@ -485,7 +485,7 @@ private slots:
         }, 5000));
         QCOMPARE(p.s->lblProtecao->text(), p.c->lblProtecao->text());
         QCOMPARE(codigo(p.s), codigo(p.c));
-        QVERIFY(codigo(p.s) != antes);
+        QCOMPARE(codigo(p.s), antes);
     }
 
     // A peer that plays before any announcement speaks the original protocol:
