@@ -5,6 +5,7 @@
 #include "app/erros.h"
 #include "app/fontes.h"
 #include "app/inifile.h"
+#include "app/modais.h"
 #include "assets/imagens.h"
 #include "media/listaarquivos.h"
 #include "media/temporizador.h"
@@ -47,6 +48,7 @@ TfrmPrincipal::TfrmPrincipal(const Ambiente &ambiente) : FAmbiente(ambiente)
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(Titulo);
     setFont(fontePadrao());
+    FModais = new TModais(this);
     criaControles();
     ligaSinais();
     FormCreate();
@@ -191,6 +193,8 @@ void TfrmPrincipal::criaMenu()
     Arquivo1->setObjectName(QStringLiteral("Arquivo1"));
     Conectar1 = item(Arquivo1, "Conectar1", QStringLiteral("&Conectar"), QKeySequence(Qt::Key_F2));
     Desconectar1 = item(Arquivo1, "Desconectar1", QStringLiteral("&Desconectar"), QKeySequence(Qt::Key_F4));
+    // Its key works from the dialogs too while the connection is lost.
+    FModais->alcanca(Desconectar1);
     Servidor1 = item(Arquivo1, "Servidor1", QStringLiteral("Servidor?"), QKeySequence(Qt::Key_F5));
     Servidor1->setCheckable(true);
     Computador1 = item(Arquivo1, "Computador1", QStringLiteral("Jogar contra o &Computador"));

@@ -379,6 +379,7 @@ private:
         qint64 naoDito = 0;                    // and those beyond it, said as a count
     } FChat;
     QPointer<QObject> FRobo;                   // the computer opponent, while it plays
+    class TModais *FModais = nullptr;          // the open dialogs let the board be reached while the connection is lost
     QMenu *Niveis1 = nullptr;                  // Computador1's submenu: Facil1, Medio1, Dificil1
     void montaNiveisComputador();
     // The peer is the robot this copy started: no one can compare a code with it.

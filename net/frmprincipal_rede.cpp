@@ -4,6 +4,7 @@
 #include "app/controles.h"
 #include "app/erros.h"
 #include "app/locutor.h"
+#include "app/modais.h"
 #include "game/falas.h"
 #include "net/conexao.h"
 #include "net/anuncio.h"
@@ -152,6 +153,7 @@ void TfrmPrincipal::retomou()
 {
     SB->setTexto(0, QStringLiteral("Conectado... Ok!"));
     aviso(FAviso.antesDaQueda);
+    FModais->prende();
     mostraProtecao();
     Servidor1->setEnabled(false);
     btnConectar->setEnabled(false);
@@ -185,6 +187,7 @@ void TfrmPrincipal::mantida(bool jaEsperava)
     btnConectar->setEnabled(!papelServidor());
     btnDesconectar->setEnabled(true);
     mostraEspera();
+    FModais->solta();
 }
 
 void TfrmPrincipal::silenciaSockets()
@@ -258,6 +261,7 @@ void TfrmPrincipal::anulaConexao()
 {
     FSessao->anula();
     fechaDialogosDoJogo();
+    FModais->prende();
 }
 
 void TfrmPrincipal::resetaMesa(const QString &estado)

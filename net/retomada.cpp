@@ -347,8 +347,13 @@ bool TRetomada::caiu(bool servidor)
             FRedisca.start(FRediscaMs);
         return true;
     }
-    if (FEstado == Estado::Aguardando)
+    if (FEstado == Estado::Aguardando) {
+        // A redial that got through and was closed before asking for the seat:
+        // the next one still comes.
+        if (!servidor && !FRedisca.isActive())
+            tentativaFalhou();
         return true;
+    }
     if (!FOferece || !FPeerRetoma || !temPartida())
         return false;
     // Taken from the connection that held the seat, never from a newcomer's.

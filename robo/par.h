@@ -33,6 +33,8 @@ struct OpcoesPar
     bool conversa = true;    // short chat lines on raises and won hands
     int prazoRetomadaMs = 0; // the wait for a dropped peer; 0: the usual
     int rediscaMs = 0;       // client: between attempts to get back; 0: the usual
+    int pulsoMs = 0;         // the heartbeat's beat and the silence that loses the connection; 0: the usual
+    int silencioMs = 0;
     bool justo = true;       // false: no fair deal
     // Seams: a copy of the plain protocol, one without the private line.
     bool extensoes = true;
@@ -83,6 +85,8 @@ public:
     int partidasJogadas() const { return FPartidas; }
     QString apelidoOponente() const { return FSessao->apelidoOponente(); }
     NivelRobo nivel() const { return FOpcoes.nivel; }
+    // The session beneath, for those that watch the connection's life.
+    const TSessao &sessao() const { return *FSessao; }
 
 signals:
     void maoEncerrada(const QString &resumo);

@@ -6,7 +6,11 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 const QByteArray FF("\xFF", 1);
@@ -307,9 +311,11 @@ private slots:
                 p.c->Client->abort();
                 passo = 1;
             } else if (passo == 1 && esperando(p.s) && esperando(p.c) && d->isVisible()) {
-                passo = 2;
+                // While the connection is lost the dialog blocks nothing.
+                passo = QApplication::activeModalWidget() == nullptr ? 2 : -1;
             } else if (passo == 2 && p.s->SB->texto(0) == Ok && p.c->SB->texto(0) == Ok && d->isVisible()) {
-                passo = 3;
+                // Back: it is modal again.
+                passo = QApplication::activeModalWidget() == d ? 3 : -2;
                 p.cortaSozinho = true;
                 p.respostas = QStringLiteral("V");
                 return true;
@@ -329,6 +335,139 @@ private slots:
         QCOMPARE(p.s->lblPontos1->text(), corte ? QStringLiteral("01") : QStringLiteral("03"));
         QCOMPARE(p.c->lblPontos2->text(), p.s->lblPontos1->text());
         QVERIFY(p.caixas->textos.isEmpty());
+    }
+
+    // While the connection is lost, the board is reached past the open
+    // dialog: F4, Desconectar and the window's close box, as the window
+    // system delivers them (so a modal dialog would swallow them).
+    void saidaComDialogoAberto_data()
+    {
+        QTest::addColumn<bool>("corte");
+        QTest::addColumn<int>("acao");
+        for (bool corte : {true, false}) {
+            const char *dialogo = corte ? "corte" : "resposta";
+            QTest::addRow("%s, F4", dialogo) << corte << 0;
+            QTest::addRow("%s, Desconectar", dialogo) << corte << 1;
+            QTest::addRow("%s, fechar a janela", dialogo) << corte << 2;
+            QTest::addRow("%s, menu Arquivo", dialogo) << corte << 3;
+        }
+    }
+    void saidaComDialogoAberto()
+    {
+        QFETCH(bool, corte);
+        QFETCH(int, acao);
+        Mesa m;
+        Partida &p = m.p;
+        QVERIFY(p.conecta());
+        QVERIFY(espera([&] { return !EspiaPrincipal{*p.c}.idPartida().isEmpty(); }));
+        int passo = 0;
+        TfrmPrincipal *f = nullptr;
+        bool dialogoFechou = false;
+        std::unique_ptr<QSignalSpy> fechada;
+        p.cortaSozinho = !corte;
+        p.aoAbrir = [&](QDialog *d) {
+            if (corte ? d != p.progC->frmCorta : d != p.progS->frmTruco && d != p.progC->frmTruco)
+                return false;
+            if (passo == 0) {
+                p.c->Client->abort();
+                passo = 1;
+                return false;
+            }
+            if (!(esperando(p.s) && esperando(p.c) && d->isVisible()))
+                return false;
+            f = qobject_cast<TfrmPrincipal *>(d->parentWidget());
+            fechada = std::make_unique<QSignalSpy>(f, &TfrmPrincipal::fechada);
+            if (acao == 0) {
+                d->activateWindow();
+                if (QTest::qWaitForWindowActive(d))
+                    QTest::keyClick(d->windowHandle(), Qt::Key_F4);
+            } else if (acao == 1) {
+                QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {},
+                                  f->btnDesconectar->mapTo(f, f->btnDesconectar->rect().center()));
+            } else if (acao == 2) {
+                QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(f->windowHandle());
+            } else {
+                QMenuBar *barra = f->menuBar();
+                QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {},
+                                  barra->mapTo(f, barra->actionGeometry(f->Arquivo1->menuAction()).center()));
+                if (QTest::qWaitFor([&] { return f->Arquivo1->isVisible(); }, 3000))
+                    QTest::mouseClick(f->Arquivo1->windowHandle(), Qt::LeftButton, {},
+                                      f->Arquivo1->actionGeometry(f->Desconectar1).center());
+            }
+            dialogoFechou = !d->isVisible();
+            passo = 2;
+            // Whatever is still open goes, so the test's own wait is not held beneath it.
+            p.cortaSozinho = true;
+            p.respostas = QStringLiteral("V");
+            return true;
+        };
+        EspiaPrincipal{*p.s}.corteLocal() = !corte;
+        p.sorteio->proximaMao(Roteiro);
+        QTest::mouseClick(p.s->btnNovoJogo, Qt::LeftButton);
+        if (!corte) {
+            QVERIFY(espera([&] { return p.vez() != nullptr; }, 5000));
+            p.vez()->btnTruco->click();
+        }
+        QVERIFY(espera([&] { return passo == 2; }, 8000));
+        if (acao == 2) {
+            QCOMPARE(fechada->count(), 1);
+            QVERIFY(!f->isVisible());
+        } else {
+            QVERIFY(dialogoFechou);
+            QCOMPARE(f->SB->texto(0), QStringLiteral("Desconectado..."));
+            QVERIFY(!f->btnDesconectar->isEnabled() && f->btnConectar->isEnabled());
+            QCOMPARE(f->lblPontos1->text(), QStringLiteral("00"));
+            // The match is over for this copy: its dialogs block again.
+            QCOMPARE(QApplication::activeModalWidget(), nullptr);
+            QVERIFY(f->isVisible());
+        }
+        QVERIFY(p.caixas->textos.isEmpty());
+    }
+
+    // A dialog opened during the wait lets the board be reached as well, and
+    // blocks again once this copy's match is over.
+    void dialogoNaEspera_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::newRow("Como Jogar") << "ComoJogar1";
+        QTest::newRow("Sobre") << "Sobre1";
+    }
+    void dialogoNaEspera()
+    {
+        QFETCH(QString, acao);
+        Mesa m;
+        QVERIFY(m.abre());
+        QVERIFY(m.derruba());
+        TfrmPrincipal *c = m.p.c;
+        QPointer<QWidget> aberto;
+        bool soltou = false, prendeu = false, pronto = false;
+        QTimer vigia;
+        vigia.setInterval(5);
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            QWidget *d = QApplication::activeModalWidget();
+            if (!aberto) {
+                // Let go once the dialog is on screen: no modal window is left.
+                for (QWidget *j : QApplication::topLevelWidgets())
+                    if (j->isVisible() && j->isModal() && j->parentWidget() == c && !d)
+                        aberto = j;
+                if (!aberto)
+                    return;
+                soltou = true;
+                aberto->activateWindow();
+                if (QTest::qWaitForWindowActive(aberto))
+                    QTest::keyClick(aberto->windowHandle(), Qt::Key_F4);
+                prendeu = QApplication::activeModalWidget() == aberto;
+                pronto = true;
+                vigia.stop();
+                qobject_cast<QDialog *>(aberto.data())->reject();
+            }
+        });
+        vigia.start();
+        QMetaObject::invokeMethod(c->findChild<QAction *>(acao), &QAction::trigger, Qt::QueuedConnection);
+        QVERIFY(espera([&] { return pronto; }, 5000));
+        QVERIFY(soltou && prendeu);
+        QCOMPARE(c->SB->texto(0), QStringLiteral("Desconectado..."));
+        QVERIFY(!c->btnDesconectar->isEnabled());
     }
 };
 

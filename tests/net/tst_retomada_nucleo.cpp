@@ -79,6 +79,22 @@ private slots:
         QCOMPARE(c.r.restanteSegundos(), 120);
     }
 
+    // A redial that got through and was closed before it asked for the seat
+    // (a server still holding the old connection does that) is one more
+    // failed attempt: the next comes after the longer pause.
+    void rediscagemFechadaLogo()
+    {
+        Cliente c;
+        c.r.defineRediscagem(20, 40);
+        QSignalSpy rediscar(&c.r, &TRetomada::rediscar);
+        QVERIFY(c.r.caiu(false));
+        QVERIFY(rediscar.wait(5000));
+        QVERIFY(c.r.caiu(false));
+        QCOMPARE(c.r.proximaTentativaMs(), 40);
+        QVERIFY(rediscar.wait(5000));
+        QCOMPARE(rediscar.size(), 2);
+    }
+
     // The server says it has more of our commands than we ever sent: the
     // match cannot be agreed on, and the wait ends in the reset.
     void contagemImpossivel()
