@@ -324,9 +324,7 @@ struct Parametros
 {
     int amostras = 30;
     double aumento = 0.85;   // the hand's chance above which a raise is raised again
-    double forte = 0.75;     // the plain way: raise above this chance
-    bool calculista = false; // weighs a raise by the match odds
-    double blefe = 0;
+    double forte = 0.75;     // raise above this chance
     double fortona = 0;      // how often the strongest card goes down instead of the best
 };
 
@@ -347,9 +345,7 @@ Parametros parametrosDe(NivelRobo n)
         break;
     case NivelRobo::Dificil:
         p.amostras = 80;
-        p.aumento = 0.8;
-        p.calculista = true;
-        p.blefe = 0.04;
+        p.forte = 0.7;
         break;
     }
     return p;
@@ -369,21 +365,10 @@ Acao respondeAposta(const VisaoQuatro &v, const Parametros &par, std::mt19937_64
     return aceitar >= correr ? Acao{Tipo::Aceitar} : Acao{Tipo::Correr};
 }
 
-bool trucaria(const VisaoQuatro &v, const Parametros &par, const Chance &c, std::mt19937_64 &g)
+// A hand strong enough is raised, though not always, so that quiet play tells little.
+bool trucaria(const Parametros &par, const Chance &c, std::mt19937_64 &g)
 {
-    std::uniform_real_distribution<double> moeda(0.0, 1.0);
-    if (!par.calculista)
-        return c.ganha > par.forte && moeda(g) < 0.6;
-    if (c.ganha < 0.25 && moeda(g) < par.blefe)
-        return true;
-    // The other pair runs more often the stronger this pair stands.
-    const double corre = std::clamp(c.ganha - 0.35, 0.0, 0.6);
-    const int valor = regras::pontosDoNivel(v.nivel);
-    const int acima = regras::pontosDoNivel(regras::proximoNivel(v.nivel));
-    const double jogar = utilidade(v, c, valor);
-    const double trucar = corre * chanceDaPartida(regras::somaPontos(v.nossos, valor), v.deles)
-                        + (1 - corre) * utilidade(v, c, acima);
-    return trucar > jogar + 0.005;
+    return c.ganha > par.forte && std::uniform_real_distribution<double>(0.0, 1.0)(g) < 0.6;
 }
 
 Acao jogaNaVez(const VisaoQuatro &v, const Parametros &par, std::mt19937_64 &g)
@@ -396,7 +381,7 @@ Acao jogaNaVez(const VisaoQuatro &v, const Parametros &par, std::mt19937_64 &g)
     }
     const std::optional<int> parceiro = jogoDeParceiro(v);
     const Escolha e = melhorCarta(v, g, par.amostras);
-    if (v.podeTrucar && trucaria(v, par, e.chance, g))
+    if (v.podeTrucar && trucaria(par, e.chance, g))
         return {Tipo::Trucar};
     if (parceiro)
         return {Tipo::Carta, *parceiro, false};
