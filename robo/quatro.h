@@ -27,7 +27,7 @@ struct VisaoQuatro
     std::vector<quatro::CartaPosta> mesa;
     int naVaza = 0;
     int rodada = 1;
-    std::array<Lado, 3> vazas{};        // own pair's perspective
+    std::array<Lado, 3> vazas{};        // seen from the own pair
     bool amarrou = false;
     int nossos = 0, deles = 0;          // the pairs' scores
     Nivel nivel = Nivel::Nenhum;

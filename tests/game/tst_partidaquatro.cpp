@@ -304,7 +304,8 @@ void TstPartidaQuatro::maos()
 void TstPartidaQuatro::roteiros_data()
 {
     QTest::addColumn<QString>("roteiro");
-    QTest::addColumn<int>("onze");      // pair 0's score; pair 1 has 5
+    QTest::addColumn<int>("pontos0");
+    QTest::addColumn<int>("pontos1");
     QTest::addColumn<Recusa>("recusa");
     QTest::addColumn<int>("passo");
     QTest::addColumn<regras::Nivel>("nivel");
@@ -314,55 +315,59 @@ void TstPartidaQuatro::roteiros_data()
     using N = regras::Nivel;
     using R = Recusa;
     // The ladder by pairs; seat 0 on turn.
-    QTest::newRow("truco aceito, corrida depois vale tres") << "0T 1V 0C" << 0 << R::Aceita << -1 << N::Truco << 1 << 3;
-    QTest::newRow("truco ganho nas vazas") << "0T 3V * * * * * * * *" << 0 << R::Aceita << -1 << N::Truco << 0 << 3;
-    QTest::newRow("a primeira resposta conta") << "0T 3V 1V" << 0 << R::SemAposta << 2 << N::Truco << -1 << 0;
-    QTest::newRow("o parceiro nao responde") << "0T 2V" << 0 << R::MesmaDupla << 1 << N::Nenhum << -1 << 0;
-    QTest::newRow("truco corrido vale um") << "0T 1C" << 0 << R::Aceita << -1 << N::Nenhum << 0 << 1;
-    QTest::newRow("seis corrido vale tres") << "0T 1M 2C" << 0 << R::Aceita << -1 << N::Truco << 1 << 3;
-    QTest::newRow("qualquer um da dupla aumenta") << "0T 3M 0M 1M 2V 0C" << 0 << R::Aceita << -1 << N::Doze << 1 << 12;
-    QTest::newRow("nada acima do doze") << "0T 1M 2M 3M 0M" << 0 << R::ApostaInvalida << 4 << N::Nove << -1 << 0;
-    QTest::newRow("truco fora da vez") << "1T" << 0 << R::ForaDaVez << 0 << N::Nenhum << -1 << 0;
-    QTest::newRow("carta com aposta pendente") << "0T 0c1" << 0 << R::ApostaPendente << 1 << N::Nenhum << -1 << 0;
-    QTest::newRow("a dupla que trucou nao aumenta de novo") << "0T 1V 0T" << 0 << R::ApostaTravada << 2 << N::Truco << -1 << 0;
-    QTest::newRow("nem o parceiro") << "0T 1V * * 2T" << 0 << R::ApostaTravada << 4 << N::Truco << -1 << 0;
-    QTest::newRow("a outra dupla aumenta na sua vez") << "0T 1V * 1T 2V" << 0 << R::Aceita << -1 << N::Seis << -1 << 0;
-    QTest::newRow("e destrava a primeira") << "0T 1V * 1T 0V * 2T 3C" << 0 << R::Aceita << -1 << N::Seis << 0 << 6;
-    QTest::newRow("quem aumentou por ultimo fica travado") << "0T 1M 0V * 1T" << 0 << R::ApostaTravada << 4 << N::Seis << -1 << 0;
-    QTest::newRow("aumento devolve a vez de trucar") << "0T 1M 0V 0T 1C" << 0 << R::Aceita << -1 << N::Seis << 0 << 6;
+    QTest::newRow("truco aceito, corrida depois vale tres") << "0T 1V 0C" << 0 << 5 << R::Aceita << -1 << N::Truco << 1 << 3;
+    QTest::newRow("truco ganho nas vazas") << "0T 3V * * * * * * * *" << 0 << 5 << R::Aceita << -1 << N::Truco << 0 << 3;
+    QTest::newRow("a primeira resposta conta") << "0T 3V 1V" << 0 << 5 << R::SemAposta << 2 << N::Truco << -1 << 0;
+    QTest::newRow("o parceiro nao responde") << "0T 2V" << 0 << 5 << R::MesmaDupla << 1 << N::Nenhum << -1 << 0;
+    QTest::newRow("truco corrido vale um") << "0T 1C" << 0 << 5 << R::Aceita << -1 << N::Nenhum << 0 << 1;
+    QTest::newRow("seis corrido vale tres") << "0T 1M 2C" << 0 << 5 << R::Aceita << -1 << N::Truco << 1 << 3;
+    QTest::newRow("qualquer um da dupla aumenta") << "0T 3M 0M 1M 2V 0C" << 0 << 5 << R::Aceita << -1 << N::Doze << 1 << 12;
+    QTest::newRow("nada acima do doze") << "0T 1M 2M 3M 0M" << 0 << 5 << R::ApostaInvalida << 4 << N::Nove << -1 << 0;
+    QTest::newRow("truco fora da vez") << "1T" << 0 << 5 << R::ForaDaVez << 0 << N::Nenhum << -1 << 0;
+    QTest::newRow("carta com aposta pendente") << "0T 0c1" << 0 << 5 << R::ApostaPendente << 1 << N::Nenhum << -1 << 0;
+    QTest::newRow("a dupla que trucou nao aumenta de novo") << "0T 1V 0T" << 0 << 5 << R::ApostaTravada << 2 << N::Truco << -1 << 0;
+    QTest::newRow("nem o parceiro") << "0T 1V * * 2T" << 0 << 5 << R::ApostaTravada << 4 << N::Truco << -1 << 0;
+    QTest::newRow("a outra dupla aumenta na sua vez") << "0T 1V * 1T 2V" << 0 << 5 << R::Aceita << -1 << N::Seis << -1 << 0;
+    QTest::newRow("e destrava a primeira") << "0T 1V * 1T 0V * 2T 3C" << 0 << 5 << R::Aceita << -1 << N::Seis << 0 << 6;
+    QTest::newRow("quem aumentou por ultimo fica travado") << "0T 1M 0V * 1T" << 0 << 5 << R::ApostaTravada << 4 << N::Seis << -1 << 0;
+    QTest::newRow("aumento devolve a vez de trucar") << "0T 1M 0V 0T 1C" << 0 << 5 << R::Aceita << -1 << N::Seis << 0 << 6;
     // Running and cards.
-    QTest::newRow("correr na vez") << "0C" << 0 << R::Aceita << -1 << N::Nenhum << 1 << 1;
-    QTest::newRow("correr fora da vez") << "2C" << 0 << R::ForaDaVez << 0 << N::Nenhum << -1 << 0;
-    QTest::newRow("carta fora da vez") << "1c1" << 0 << R::ForaDaVez << 0 << N::Nenhum << -1 << 0;
-    QTest::newRow("carta que nao e a do lugar") << "0c1=Kcopas 0c1=3zap" << 0 << R::CartaAlheia << 0 << N::Nenhum << -1 << 0;
-    QTest::newRow("encoberta na primeira") << "0e1" << 0 << R::EncobertaNaPrimeira << 0 << N::Nenhum << -1 << 0;
-    QTest::newRow("encoberta depois da primeira") << "* * * * 0e2 * * *" << 0 << R::Aceita << -1 << N::Nenhum << 0 << 1;
-    QTest::newRow("a mesma carta duas vezes") << "* * * * 0c1" << 0 << R::CartaJogada << 4 << N::Nenhum << -1 << 0;
-    QTest::newRow("corte com a mao em jogo") << "2K" << 0 << R::CorteForaDeLugar << 0 << N::Nenhum << -1 << 0;
-    QTest::newRow("resposta sem aposta") << "1V" << 0 << R::SemAposta << 0 << N::Nenhum << -1 << 0;
+    QTest::newRow("correr na vez") << "0C" << 0 << 5 << R::Aceita << -1 << N::Nenhum << 1 << 1;
+    QTest::newRow("correr fora da vez") << "2C" << 0 << 5 << R::ForaDaVez << 0 << N::Nenhum << -1 << 0;
+    QTest::newRow("carta fora da vez") << "1c1" << 0 << 5 << R::ForaDaVez << 0 << N::Nenhum << -1 << 0;
+    QTest::newRow("carta que nao e a do lugar") << "0c1=Kcopas 0c1=3zap" << 0 << 5 << R::CartaAlheia << 0 << N::Nenhum << -1 << 0;
+    QTest::newRow("encoberta na primeira") << "0e1" << 0 << 5 << R::EncobertaNaPrimeira << 0 << N::Nenhum << -1 << 0;
+    QTest::newRow("encoberta depois da primeira") << "* * * * 0e2 * * *" << 0 << 5 << R::Aceita << -1 << N::Nenhum << 0 << 1;
+    QTest::newRow("a mesma carta duas vezes") << "* * * * 0c1" << 0 << 5 << R::CartaJogada << 4 << N::Nenhum << -1 << 0;
+    QTest::newRow("corte com a mao em jogo") << "2K" << 0 << 5 << R::CorteForaDeLugar << 0 << N::Nenhum << -1 << 0;
+    QTest::newRow("resposta sem aposta") << "1V" << 0 << 5 << R::SemAposta << 0 << N::Nenhum << -1 << 0;
     // The hand of eleven: pair 0 at 11 decides, worth 3, no raising.
-    QTest::newRow("onze jogada vale tres") << "0J * * * * * * * *" << 11 << R::Aceita << -1 << N::Nenhum << 0 << 3;
-    QTest::newRow("onze: o parceiro decide") << "2J * * * * * * * *" << 11 << R::Aceita << -1 << N::Nenhum << 0 << 3;
-    QTest::newRow("onze corrida da um ao outro") << "0N" << 11 << R::Aceita << -1 << N::Nenhum << 1 << 1;
-    QTest::newRow("onze: a outra dupla nao decide") << "1J" << 11 << R::NaoDecideOnze << 0 << N::Nenhum << -1 << 0;
-    QTest::newRow("onze: a primeira decisao conta") << "0J 2N" << 11 << R::NaoDecideOnze << 1 << N::Nenhum << -1 << 0;
-    QTest::newRow("onze: carta antes da decisao") << "0c1 0J" << 11 << R::AguardaOnze << 0 << N::Nenhum << -1 << 0;
-    QTest::newRow("onze: ninguem truca") << "0J 0T" << 11 << R::ApostaNaOnze << 1 << N::Nenhum << -1 << 0;
-    QTest::newRow("onze: corrida no jogo vale um") << "0J 0C" << 11 << R::Aceita << -1 << N::Nenhum << 1 << 1;
-    QTest::newRow("sem onze nao ha decisao") << "0J" << 0 << R::NaoDecideOnze << 0 << N::Nenhum << -1 << 0;
+    QTest::newRow("onze jogada vale tres") << "0J * * * * * * * *" << 11 << 5 << R::Aceita << -1 << N::Nenhum << 0 << 3;
+    QTest::newRow("onze: o parceiro decide") << "2J * * * * * * * *" << 11 << 5 << R::Aceita << -1 << N::Nenhum << 0 << 3;
+    QTest::newRow("onze corrida da um ao outro") << "0N" << 11 << 5 << R::Aceita << -1 << N::Nenhum << 1 << 1;
+    QTest::newRow("onze: a outra dupla nao decide") << "1J" << 11 << 5 << R::NaoDecideOnze << 0 << N::Nenhum << -1 << 0;
+    QTest::newRow("onze: a primeira decisao conta") << "0J 2N" << 11 << 5 << R::NaoDecideOnze << 1 << N::Nenhum << -1 << 0;
+    QTest::newRow("onze: carta antes da decisao") << "0c1 0J" << 11 << 5 << R::AguardaOnze << 0 << N::Nenhum << -1 << 0;
+    QTest::newRow("onze: ninguem truca") << "0J 0T" << 11 << 5 << R::ApostaNaOnze << 1 << N::Nenhum << -1 << 0;
+    QTest::newRow("onze: corrida no jogo vale um") << "0J 0C" << 11 << 5 << R::Aceita << -1 << N::Nenhum << 1 << 1;
+    QTest::newRow("onze da dupla 1, jogada") << "1J * * * * * * * *" << 5 << 11 << R::Aceita << -1 << N::Nenhum << 0 << 3;
+    QTest::newRow("onze da dupla 1, corrida") << "3N" << 5 << 11 << R::Aceita << -1 << N::Nenhum << 0 << 1;
+    QTest::newRow("onze da dupla 1: a dupla 0 nao decide") << "0J 2N" << 5 << 11 << R::NaoDecideOnze << 0 << N::Nenhum << -1 << 0;
+    QTest::newRow("sem onze nao ha decisao") << "0J" << 0 << 5 << R::NaoDecideOnze << 0 << N::Nenhum << -1 << 0;
 }
 
 void TstPartidaQuatro::roteiros()
 {
     QFETCH(QString, roteiro);
-    QFETCH(int, onze);
+    QFETCH(int, pontos0);
+    QFETCH(int, pontos1);
     QFETCH(Recusa, recusa);
     QFETCH(int, passo);
     QFETCH(regras::Nivel, nivel);
     QFETCH(int, equipe);
     QFETCH(int, pontos);
-    Mesa m(Mao, Tombo, {onze, 5});
-    QCOMPARE(m.p.fase(), onze == 11 ? TPartidaQuatro::Fase::Onze : TPartidaQuatro::Fase::Jogo);
+    Mesa m(Mao, Tombo, {pontos0, pontos1});
+    QCOMPARE(m.p.fase(), (pontos0 == 11) != (pontos1 == 11) ? TPartidaQuatro::Fase::Onze : TPartidaQuatro::Fase::Jogo);
     m.joga(roteiro);
     QCOMPARE(m.recusa, recusa);
     QCOMPARE(m.passo, passo);
@@ -371,7 +376,7 @@ void TstPartidaQuatro::roteiros()
     QCOMPARE(acabou ? m.p.resultado().equipe : -1, equipe);
     QCOMPARE(acabou ? m.p.resultado().pontos : 0, pontos);
     if (acabou) {
-        std::array<int, 2> esperado{onze, 5};
+        std::array<int, 2> esperado{pontos0, pontos1};
         esperado[equipe] = regras::somaPontos(esperado[equipe], pontos);
         QCOMPARE(m.p.placar(), esperado);
         QCOMPARE(m.p.resultado().fechouPartida, esperado[equipe] == 12);
