@@ -323,6 +323,7 @@ private:
     void mostraProtecao();
     // The match ended over a forged message.
     void linhaViolada(const QString &mensagem);
+    void maoSemProva(const QString &mensagem);
     void retomou();
     void recusaConexao();
     void desisteDaEspera();

@@ -123,6 +123,7 @@ void ParRobo::ligaSessao()
     });
     // A forged message, a cheat: the match is not kept.
     connect(FSessao, &TSessao::violada, this, [this](const QString &mensagem) { encerra(mensagem); });
+    connect(FSessao, &TSessao::semProva, this, [this](const QString &mensagem) { encerra(mensagem); });
     connect(FSessao, &TSessao::semIdentificacao, this,
             [this] { encerra(QStringLiteral("O adversário não se identificou.")); });
 }
