@@ -162,7 +162,7 @@ void TSessao::encerra()
 // A peer gone for good in the middle of a deal step it owes: said once.
 void TSessao::avisaProvaDevida()
 {
-    if (!FJusto || !FMaoJusta)
+    if (!FJusto)
         return;
     const QString devido = FJusto->devido();
     FJusto.reset();
