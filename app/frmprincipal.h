@@ -325,6 +325,7 @@ private:
     void linhaViolada(const QString &mensagem);
     // A rejoin with a code the players have not compared: in the memo and said.
     void codigoNovo(const QString &codigo);
+    void maoSemProva(const QString &mensagem);
     void retomou();
     void recusaConexao();
     void desisteDaEspera();

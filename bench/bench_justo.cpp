@@ -1,7 +1,7 @@
 // ./bench_justo: what the fair deal costs each copy (a row of bench_tabela). One hand: the deck
-// masked and shuffled by both, the keys swapped for one a position, both
-// hands opened, three cards each played face up, and every key of the hand
-// given and checked at its end; the CPU time of each copy against 20 ms.
+// masked and shuffled by both, each shuffle proven and checked, both hands
+// opened by proven shares, three cards each played face up with the proof
+// of their share; the CPU time of each copy against 30 ms.
 #include "apoio/justo.h"
 
 #include <algorithm>
@@ -44,20 +44,17 @@ int main()
         const auto leC = [&](const QString &x) { return mc([&](TBaralhoJusto &j) { return j.recebe(x); }); };
         const QString d1 = ms([](TBaralhoJusto &j) { return j.comecaMao(); });
         const QString d2 = leC(d1).envia.value(0);
-        const QString d3 = leS(d2).envia.value(0);
-        const QString d4 = leC(d3).envia.value(0);
-        leS(d4);
+        leS(d2);
         leC(ms([](TBaralhoJusto &j) { return j.chavesDoCliente(); }));
+        int abertas = 0;
         for (int slot = 1; slot <= 3; ++slot) {
-            leC(ms([slot](TBaralhoJusto &j) { return j.abreCarta(slot); }));
-            leS(mc([slot](TBaralhoJusto &j) { return j.abreCarta(slot); }));
+            abertas += leC(ms([slot](TBaralhoJusto &j) { return j.abreCarta(slot); })).evento
+                       == TBaralhoJusto::Evento::CartaAberta;
+            abertas += leS(mc([slot](TBaralhoJusto &j) { return j.abreCarta(slot); })).evento
+                       == TBaralhoJusto::Evento::CartaAberta;
         }
-        const QString fs = ms([](TBaralhoJusto &j) { return j.encerraMao(); });
-        const QString fc = mc([](TBaralhoJusto &j) { return j.encerraMao(); });
-        const bool ok = leS(fc).evento == TBaralhoJusto::Evento::Conferida
-                        && leC(fs).evento == TBaralhoJusto::Evento::Conferida;
-        if (!ok) {
-            std::fprintf(stderr, "mão %d não conferiu: %s %s\n", i, qPrintable(s.erro()), qPrintable(c.erro()));
+        if (abertas != 6 || s.violado() || c.violado()) {
+            std::fprintf(stderr, "mão %d não abriu: %s %s\n", i, qPrintable(s.erro()), qPrintable(c.erro()));
             return 1;
         }
         servidor.push_back(ms.ms);
@@ -70,8 +67,8 @@ int main()
                 servidor[Maos / 2], servidor[Maos * 99 / 100], cliente[Maos / 2], cliente[Maos * 99 / 100]);
     std::printf("%-44s %10s %10s %10s\n", "", "mediana", "p99", "meta");
     std::printf("%-44s %7.2f ms %7.2f ms %10s\n", "uma mão, CPU do servidor", servidor[Maos / 2],
-                servidor[Maos * 99 / 100], "20 ms");
+                servidor[Maos * 99 / 100], "30 ms");
     std::printf("%-44s %7.2f ms %7.2f ms %10s\n", "uma mão, CPU do cliente", cliente[Maos / 2],
-                cliente[Maos * 99 / 100], "20 ms");
+                cliente[Maos * 99 / 100], "30 ms");
     return 0;
 }

@@ -1,9 +1,7 @@
 // ./bench_prova (a row of bench_tabela): what the fair deal's proofs cost
 // one copy in CPU time. A shuffle of the 40 cards under one key, proved
-// and checked; Chaum-Pedersen for one pair and batched for 40. The deal
-// they are for has two shuffles (each copy proves one and checks the
-// other's) and about 80 relations of one pair (each copy proves about 40
-// and checks as many): its projected cost is printed too.
+// and checked; Chaum-Pedersen for one pair and batched for 40. The whole
+// deal with its proofs is measured by bench_justo.
 #include "net/justo.h"
 #include "net/prova.h"
 
@@ -75,11 +73,9 @@ int main()
         std::fprintf(stderr, "uma prova honesta não conferiu\n");
         return 1;
     }
-    // Each copy: one shuffle proved, one checked, 40 pairs proved and 40 checked one by one.
-    const double porCopia = prova + confere + 40 * (igualdade + igualdadeConfere);
 
     // For bench_tabela: one figure a line.
-    std::printf("prova_embaralha_ms %.3f\nprova_confere_ms %.3f\nprova_copia_ms %.3f\n", prova, confere, porCopia);
+    std::printf("prova_embaralha_ms %.3f\nprova_confere_ms %.3f\n", prova, confere);
     std::printf("%-52s %10s %10s\n", "", "mediana", "meta");
     std::printf("%-52s %7.2f ms %10s\n", "embaralhamento de 40 cartas: provar", prova, "10 ms");
     std::printf("%-52s %7.2f ms %10s\n", "embaralhamento de 40 cartas: conferir", confere, "10 ms");
@@ -87,6 +83,5 @@ int main()
     std::printf("%-52s %7.3f ms %10s\n", "Chaum-Pedersen, um par: conferir", igualdadeConfere, "-");
     std::printf("%-52s %7.2f ms %10s\n", "Chaum-Pedersen, 40 pares numa chave: provar", lote, "-");
     std::printf("%-52s %7.2f ms %10s\n", "Chaum-Pedersen, 40 pares numa chave: conferir", loteConfere, "-");
-    std::printf("%-52s %7.2f ms %10s\n", "provas de uma mão, por cópia (previsto)", porCopia, "21 ms");
     return 0;
 }

@@ -418,31 +418,26 @@ static int mede(const QCoreApplication &app)
             servidor.v << f[QStringLiteral("justo_servidor_p50_ms")];
             cliente.v << f[QStringLiteral("justo_cliente_p50_ms")];
         }
-        linhas << Linha{QStringLiteral("Baralho justo: CPU do servidor por mão, conferência incluída (ms)"),
-                        celula(servidor, 2), QStringLiteral("—"), celula(servidor, 2), QStringLiteral("≤ 20"),
-                        veredito(servidor.v, 20, true)}
-               << Linha{QStringLiteral("Baralho justo: CPU do cliente por mão, conferência incluída (ms)"),
-                        celula(cliente, 2), QStringLiteral("—"), celula(cliente, 2), QStringLiteral("≤ 20"),
-                        veredito(cliente.v, 20, true)};
+        linhas << Linha{QStringLiteral("Baralho justo: CPU do servidor por mão, provas incluídas (ms)"),
+                        celula(servidor, 2), QStringLiteral("—"), celula(servidor, 2), QStringLiteral("≤ 30"),
+                        veredito(servidor.v, 30, true)}
+               << Linha{QStringLiteral("Baralho justo: CPU do cliente por mão, provas incluídas (ms)"),
+                        celula(cliente, 2), QStringLiteral("—"), celula(cliente, 2), QStringLiteral("≤ 30"),
+                        veredito(cliente.v, 30, true)};
     }
 
     if (medir("prova")) {
         std::fprintf(stderr, "provas do baralho justo: %d rodadas\n", rodadas);
-        Serie prova, confere, copia;
+        Serie prova, confere;
         for (int i = 0; i < rodadas; ++i) {
             auto f = figuras(binario(QStringLiteral("bench_prova")), {}, QProcessEnvironment::systemEnvironment());
             prova.v << f[QStringLiteral("prova_embaralha_ms")];
             confere.v << f[QStringLiteral("prova_confere_ms")];
-            copia.v << f[QStringLiteral("prova_copia_ms")];
         }
         linhas << Linha{QStringLiteral("Prova de embaralhamento de 40 cartas: provar (ms)"), celula(prova, 2),
                         QStringLiteral("—"), celula(prova, 2), QStringLiteral("≤ 10"), veredito(prova.v, 10, true)}
                << Linha{QStringLiteral("Prova de embaralhamento de 40 cartas: conferir (ms)"), celula(confere, 2),
-                        QStringLiteral("—"), celula(confere, 2), QStringLiteral("≤ 10"), veredito(confere.v, 10, true)}
-               << Linha{QStringLiteral("Provas de uma mão por cópia, previstas: um embaralhamento provado e um conferido, "
-                                       "40 pares provados e 40 conferidos (ms)"),
-                        celula(copia, 2), QStringLiteral("—"), celula(copia, 2), QStringLiteral("≤ 21"),
-                        veredito(copia.v, 21, true)};
+                        QStringLiteral("—"), celula(confere, 2), QStringLiteral("≤ 10"), veredito(confere.v, 10, true)};
     }
 
     if (medir("fio")) {

@@ -46,6 +46,7 @@ void TfrmPrincipal::ligaSinaisRede()
     connect(FSessao, &TSessao::protecao, this, &TfrmPrincipal::mostraProtecao);
     connect(FSessao, &TSessao::violada, this, &TfrmPrincipal::linhaViolada);
     connect(FSessao, &TSessao::codigoNovo, this, &TfrmPrincipal::codigoNovo);
+    connect(FSessao, &TSessao::semProva, this, &TfrmPrincipal::maoSemProva);
     connect(FSessao, &TSessao::semIdentificacao, this, &TfrmPrincipal::btnDesconectarClick);
     ligaRetomada();
 }
@@ -118,6 +119,14 @@ void TfrmPrincipal::linhaViolada(const QString &mensagem)
     else
         ClientDisconnect();
     mostraErroDoPeer(mensagem);
+}
+
+// The peer left owing its deal's proofs: told in the memo and aloud, not in a box.
+void TfrmPrincipal::maoSemProva(const QString &mensagem)
+{
+    FChat.pendente.append(mensagem);
+    mostraChatPendente();
+    Locutor->avisa(mensagem);
 }
 
 void TfrmPrincipal::ligaRetomada()

@@ -1,11 +1,13 @@
 #include "net/justo.h"
 
 #include "net/bibliotecas.h"
+#include "net/prova.h"
 
 #include <QHash>
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
-#include <optional>
+#include <vector>
 
 using bibliotecas::sodium;
 
@@ -19,14 +21,11 @@ using Lista = std::array<Bytes, N>;
 const QString Prefixo = QStringLiteral("Justo;");
 const QString Baralho = QStringLiteral("baralho");
 const QString Embaralhado = QStringLiteral("embaralhado");
-const QString Trocado = QStringLiteral("trocado");
-const QString Mascarado = QStringLiteral("mascarado");
 const QString Chaves = QStringLiteral("chaves");
 const QString Carta = QStringLiteral("carta");
-const QString Fim = QStringLiteral("fim");
 
-// Positions whose keys go with the masked deck (the server's cards and the
-// turned card) and with the server's answer (the client's and the turned card).
+// Positions whose shares go with the client's deck (the server's cards and
+// the turned card) and with the server's answer (the client's and the turned card).
 constexpr std::array<int, 4> DoServidor = {3, 4, 5, TBaralhoJusto::PosicaoTombo};
 constexpr std::array<int, 4> DoCliente = {0, 1, 2, TBaralhoJusto::PosicaoTombo};
 
@@ -51,15 +50,18 @@ QString motivoBaralho()
 {
     return QStringLiteral("O adversário embaralhou um baralho que não é o de 40 cartas.");
 }
-QString motivoChave()
+QString motivoParte()
 {
-    return QStringLiteral("O adversário revelou uma chave que não confere.");
+    return QStringLiteral("O adversário deu uma chave que não abre a carta daquela posição.");
 }
 QString motivoCarta()
 {
     return QStringLiteral("O adversário deu uma carta que não é do baralho.");
 }
-
+QString motivoJogada()
+{
+    return QStringLiteral("O adversário jogou uma carta que não recebeu.");
+}
 
 QString hex(const unsigned char *b, size_t n)
 {
@@ -69,6 +71,11 @@ QString hex(const unsigned char *b, size_t n)
 QString hex(const Bytes &b)
 {
     return hex(b.data(), b.size());
+}
+
+QString hex(const QByteArray &b)
+{
+    return QString::fromLatin1(b.toHex());
 }
 
 // Lower-case hex of exactly `n` bytes, nothing else.
@@ -86,38 +93,37 @@ bool deHex(QStringView texto, unsigned char *saida, qsizetype n)
     return true;
 }
 
+bool deHex(QStringView texto, QByteArray &saida, qsizetype n)
+{
+    saida.resize(n);
+    return deHex(texto, reinterpret_cast<unsigned char *>(saida.data()), n);
+}
+
 // A group element from outside: canonical, and not the identity.
 bool lePonto(QStringView texto, Bytes &p)
 {
-    return deHex(texto, p.data(), Tamanho) && sodium().crypto_core_ristretto255_is_valid_point(p.data()) == 1
-           && !sodium().sodium_is_zero(p.data(), Tamanho);
+    return deHex(texto, p.data(), Tamanho) && prova::pontoValido(p);
 }
 
-// A scalar from outside: reduced, and not zero.
-bool leEscalar(QStringView texto, Bytes &s)
+template <size_t M>
+bool lePontos(QStringView texto, std::array<Bytes, M> &l)
 {
-    if (!deHex(texto, s.data(), Tamanho) || sodium().sodium_is_zero(s.data(), Tamanho))
+    if (texto.size() != 2 * Tamanho * qsizetype(M))
         return false;
-    unsigned char largo[crypto_core_ristretto255_NONREDUCEDSCALARBYTES] = {};
-    memcpy(largo, s.data(), Tamanho);
-    Bytes reduzido;
-    sodium().crypto_core_ristretto255_scalar_reduce(reduzido.data(), largo);
-    return reduzido == s;
-}
-
-bool leLista(QStringView texto, Lista &l)
-{
-    if (texto.size() != 2 * Tamanho * N)
-        return false;
-    for (int i = 0; i < N; ++i)
-        if (!lePonto(texto.mid(2 * Tamanho * i, 2 * Tamanho), l[i]))
+    for (size_t i = 0; i < M; ++i)
+        if (!lePonto(texto.mid(2 * Tamanho * qsizetype(i), 2 * Tamanho), l[i]))
             return false;
     return true;
 }
 
-QString hexLista(const Lista &l)
+QString hexLista(const Bytes *l, size_t n)
 {
-    return hex(l[0].data(), sizeof(Lista));
+    return hex(l[0].data(), n * Tamanho);
+}
+
+std::vector<prova::Ponto> vetor(const Lista &l)
+{
+    return {l.begin(), l.end()};
 }
 
 Bytes escalarNovo()
@@ -133,13 +139,6 @@ Bytes inverso(const Bytes &s)
 {
     Bytes r;
     sodium().crypto_core_ristretto255_scalar_invert(r.data(), s.data());
-    return r;
-}
-
-Bytes produto(const Bytes &a, const Bytes &b)
-{
-    Bytes r;
-    sodium().crypto_core_ristretto255_scalar_mul(r.data(), a.data(), b.data());
     return r;
 }
 
@@ -189,6 +188,12 @@ bool permutacaoValida(const TBaralhoJusto::Permutacao &p)
     return true;
 }
 
+const prova::Ponto &base()
+{
+    static const prova::Ponto b = prova::vezesBase(prova::Escalar{1});
+    return b;
+}
+
 bool numero(const QString &s, quint64 &n)
 {
     if (s.isEmpty() || s.size() > 18 || s.front() == QLatin1Char('0'))
@@ -204,57 +209,95 @@ bool numero(const QString &s, quint64 &n)
 
 struct TBaralhoJusto::Mao
 {
-    enum class Passo { Embaralhado, Trocado, Mascarado, Chaves, Pronta, Jogo };
+    // Server: Embaralhado (its deck out) → Pronta (its cards open) → Jogo (the client's shares out).
+    // Client: Chaves (its deck out) → Jogo (its cards open).
+    enum class Passo : quint8 { Embaralhado, Pronta, Chaves, Jogo };
 
     quint64 numero = 0;
     Passo passo = Passo::Embaralhado;
-    Bytes global{};
-    Lista chaves{};                 // own, one a position
-    Lista d1{}, d2{}, d3{}, d4{};
-    Lista dele{};                   // the peer's position keys given during the hand
-    std::array<bool, N> temDele{};
-    std::array<int, N> aberta;      // the card opened at each position; -1 while closed
-    bool encerrada = false;         // this copy's hand is over and its keys went out
+    Bytes chave{};       // own, for the whole hand
+    Bytes publica{};     // chave·B
+    Bytes dele{};        // the peer's chave·B
+    Lista d1{}, d2{};    // the server's masked deck, the client's
+    std::array<int, N> aberta;   // the card opened at each position; -1 while closed
 
     Mao() { aberta.fill(-1); }
     ~Mao() { sodium().sodium_memzero(this, sizeof *this); }
 
-    void chavesNovas()
+    // This copy's share of position j: its key taken off the entry.
+    Bytes parte(int j) const
     {
-        global = escalarNovo();
-        for (Bytes &k : chaves)
-            k = escalarNovo();
+        Bytes s;
+        vezes(s, inverso(chave), d2[size_t(j)]);
+        return s;
     }
-    // Opens position j with both its keys; false when it is no card or one already open.
-    bool abre(int j)
+    // Opens position j with the peer's share; false when it is no card or one already open.
+    bool abre(int j, const Bytes &parteDele)
     {
         Bytes p;
-        if (!vezes(p, inverso(produto(chaves[j], dele[j])), d4[j]))
+        if (!vezes(p, inverso(chave), parteDele))
             return false;
         const int c = cartaDe(p);
         if (c < 0 || std::find(aberta.begin(), aberta.end(), c) != aberta.end())
             return false;
-        aberta[j] = c;
+        aberta[size_t(j)] = c;
         return true;
     }
-    // Each entry of `de` times the matching `fator`, shuffled by `p`.
-    static bool mascara(Lista &saida, const Lista &de, const Bytes &fator, const Permutacao &p)
+    // Shares of `posicoes` and one proof for them all, as the wire has them.
+    QString partes(const std::array<int, 4> &posicoes, const QString &passo) const
     {
-        for (int k = 0; k < N; ++k)
-            if (!vezes(saida[k], fator, de[p[k]]))
-                return false;
-        return true;
+        std::vector<prova::Ponto> s, e;
+        for (int j : posicoes) {
+            s.push_back(parte(j));
+            e.push_back(d2[size_t(j)]);
+        }
+        const prova::Igualdade p = prova::provaIgualdadeLote(contexto(numero, passo), base(),
+                                                              publica, s, e, chave);
+        return hexLista(s.data(), s.size()) + QLatin1Char(';') + hex(p.bytes());
     }
-    // (chave_j / global) times each entry: one global key swapped for one key a position.
-    bool troca(Lista &saida, const Lista &de) const
+    // The peer's shares of `posicoes`, checked against its key before any opens.
+    bool confereParte(const std::array<int, 4> &posicoes, const std::array<Bytes, 4> &s, const QString &provaHex,
+                      const QString &passo) const
     {
-        const Bytes inv = inverso(global);
-        for (int j = 0; j < N; ++j)
-            if (!vezes(saida[j], produto(chaves[j], inv), de[j]))
-                return false;
-        return true;
+        QByteArray bytes;
+        prova::Igualdade p;
+        if (!deHex(provaHex, bytes, 64) || !prova::Igualdade::le(bytes, p))
+            return false;
+        std::vector<prova::Ponto> e;
+        for (int j : posicoes)
+            e.push_back(d2[size_t(j)]);
+        return prova::confereIgualdadeLote(contexto(numero, passo), base(), dele,
+                                           {s.begin(), s.end()}, e, p);
     }
 };
+
+namespace {
+// `de` shuffled by `p` and masked by `chave`, with the proof of it: "<K>;<deck>;<proof>".
+QString mascara(Lista &saida, const Lista &de, const Bytes &chave, const Bytes &publica,
+                const TBaralhoJusto::Permutacao &p, const QByteArray &contexto)
+{
+    for (int k = 0; k < N; ++k)
+        vezes(saida[size_t(k)], chave, de[size_t(p[size_t(k)])]);
+    const prova::Embaralhamento e = prova::provaEmbaralhamento(contexto, vetor(de), vetor(saida), publica, chave,
+                                                               std::vector<int>(p.begin(), p.end()));
+    return hex(publica) + QLatin1Char(';') + hexLista(saida.data(), N) + QLatin1Char(';') + hex(e.bytes());
+}
+
+// "<K>;<deck>;<proof>" from the peer: false when malformed; `prova` false when
+// the deck is not `de` shuffled and masked by the key of K.
+bool leMascara(const QStringList &partes, int i, const Lista &de, Bytes &publica, Lista &saida,
+               const QByteArray &contexto, bool &provada)
+{
+    QByteArray bytes;
+    prova::Embaralhamento e;
+    if (!lePonto(partes[i], publica) || !lePontos(partes[i + 1], saida)
+        || !deHex(partes[i + 2], bytes, prova::Embaralhamento::tamanho(N)))
+        return false;
+    provada = prova::Embaralhamento::le(bytes, N, e)
+              && prova::confereEmbaralhamento(contexto, vetor(de), vetor(saida), publica, e);
+    return true;
+}
+} // namespace
 
 TBaralhoJusto::TBaralhoJusto(bool servidor) : FServidor(servidor)
 {
@@ -271,6 +314,11 @@ QString TBaralhoJusto::nome(int carta)
     if (carta < 0 || carta >= N)
         return {};
     return QLatin1Char(Ranks[carta / 4]) + QLatin1String(Naipes[carta % 4]);
+}
+
+QByteArray TBaralhoJusto::contexto(quint64 mao, const QString &passo)
+{
+    return "Truco justo;" + QByteArray::number(mao) + ';' + passo.toLatin1();
 }
 
 bool TBaralhoJusto::ehComando(const QString &comando)
@@ -303,16 +351,11 @@ QString TBaralhoJusto::sai(const QString &comando) const
     return FAdultera ? FAdultera(comando) : comando;
 }
 
-TBaralhoJusto::Mao *TBaralhoJusto::atual() const
-{
-    return FMaos.empty() || FMaos.back()->numero != FNumero ? nullptr : FMaos.back().get();
-}
-
 TBaralhoJusto::Resposta TBaralhoJusto::trapaca(const QString &motivo)
 {
     if (FErro.isEmpty())
         FErro = motivo;
-    FMaos.clear();
+    FMao.reset();
     Resposta r;
     r.evento = Evento::Trapaca;
     return r;
@@ -322,75 +365,76 @@ QString TBaralhoJusto::comecaMao()
 {
     if (!FServidor || violado())
         return {};
-    auto m = std::make_unique<Mao>();
-    m->numero = ++FNumero;
-    m->chavesNovas();
+    FMao = std::make_unique<Mao>();
+    Mao &m = *FMao;
+    m.numero = ++FNumero;
+    m.chave = escalarNovo();
+    m.publica = prova::vezesBase(m.chave);
     Permutacao p = FEmbaralha ? FEmbaralha() : embaralhamento();
     if (!permutacaoValida(p))
         p = embaralhamento();
-    Mao::mascara(m->d1, deck().pontos, m->global, p);
-    m->passo = Mao::Passo::Embaralhado;
-    const QString c = Prefixo + QString::number(m->numero) + QLatin1Char(';') + Baralho + QLatin1Char(';') + hexLista(m->d1);
-    FMaos.push_back(std::move(m));
-    return sai(c);
+    const QString corpo = mascara(m.d1, deck().pontos, m.chave, m.publica, p, contexto(m.numero, Baralho));
+    m.passo = Mao::Passo::Embaralhado;
+    return sai(Prefixo + QString::number(m.numero) + QLatin1Char(';') + Baralho + QLatin1Char(';') + corpo);
 }
 
 bool TBaralhoJusto::maoPronta() const
 {
-    const Mao *m = atual();
-    return m && (m->passo == Mao::Passo::Pronta || m->passo == Mao::Passo::Jogo);
+    return FMao && (FMao->passo == Mao::Passo::Pronta || FMao->passo == Mao::Passo::Jogo);
 }
 
 QString TBaralhoJusto::minha(int slot) const
 {
     if (!maoPronta() || slot < 1 || slot > 3)
         return {};
-    return nome(atual()->aberta[posicao(FServidor, slot)]);
+    return nome(FMao->aberta[size_t(posicao(FServidor, slot))]);
 }
 
 QString TBaralhoJusto::tombo() const
 {
-    return maoPronta() ? nome(atual()->aberta[PosicaoTombo]) : QString();
+    return maoPronta() ? nome(FMao->aberta[PosicaoTombo]) : QString();
 }
 
 QString TBaralhoJusto::doAdversario(int slot) const
 {
-    const Mao *m = atual();
-    if (!m || slot < 1 || slot > 3)
+    if (!FMao || slot < 1 || slot > 3)
         return {};
-    const int c = m->aberta[posicao(!FServidor, slot)];
+    const int c = FMao->aberta[size_t(posicao(!FServidor, slot))];
     return c < 0 ? QString() : nome(c);
+}
+
+QString TBaralhoJusto::devido() const
+{
+    if (!FMao || violado())
+        return {};
+    if (FMao->passo == Mao::Passo::Embaralhado)
+        return QStringLiteral("faltou o embaralhamento do baralho.");
+    if (FMao->passo == Mao::Passo::Chaves)
+        return QStringLiteral("faltaram as chaves das suas cartas.");
+    return {};
 }
 
 QString TBaralhoJusto::chavesDoCliente()
 {
-    Mao *m = atual();
-    if (!FServidor || !m || m->passo != Mao::Passo::Pronta)
+    if (!FServidor || !FMao || FMao->passo != Mao::Passo::Pronta)
         return {};
-    m->passo = Mao::Passo::Jogo;
-    QString c = Prefixo + QString::number(m->numero) + QLatin1Char(';') + Chaves + QLatin1Char(';');
-    for (int j : DoCliente)
-        c += hex(m->chaves[j]);
-    return sai(c);
+    FMao->passo = Mao::Passo::Jogo;
+    return sai(Prefixo + QString::number(FMao->numero) + QLatin1Char(';') + Chaves + QLatin1Char(';')
+               + FMao->partes(DoCliente, Chaves));
 }
 
 QString TBaralhoJusto::abreCarta(int slot)
 {
-    Mao *m = atual();
-    if (!m || m->passo != Mao::Passo::Jogo || m->encerrada || slot < 1 || slot > 3)
+    if (!FMao || FMao->passo != Mao::Passo::Jogo || slot < 1 || slot > 3)
         return {};
-    return sai(Prefixo + QString::number(m->numero) + QLatin1Char(';') + Carta + QLatin1Char(';') + QString::number(slot)
-               + QLatin1Char(';') + hex(m->chaves[posicao(FServidor, slot)]));
-}
-
-QString TBaralhoJusto::encerraMao()
-{
-    Mao *m = atual();
-    if (!m || m->passo != Mao::Passo::Jogo || m->encerrada)
-        return {};
-    m->encerrada = true;
-    return sai(Prefixo + QString::number(m->numero) + QLatin1Char(';') + Fim + QLatin1Char(';') + hex(m->global)
-               + QLatin1Char(';') + hexLista(m->chaves));
+    const Mao &m = *FMao;
+    const int j = posicao(FServidor, slot);
+    const QString passo = Carta + QLatin1Char(';') + QString::number(slot);
+    const Bytes s = m.parte(j);
+    const prova::Igualdade p = prova::provaIgualdade(contexto(m.numero, passo), base(),
+                                                     m.publica, s, m.d2[size_t(j)], m.chave);
+    return sai(Prefixo + QString::number(m.numero) + QLatin1Char(';') + passo + QLatin1Char(';') + hex(s)
+               + QLatin1Char(';') + hex(p.bytes()));
 }
 
 TBaralhoJusto::Resposta TBaralhoJusto::recebe(const QString &comando)
@@ -404,118 +448,89 @@ TBaralhoJusto::Resposta TBaralhoJusto::recebe(const QString &comando)
     const QString &tipo = partes[2];
     if (!FServidor && tipo == Baralho)
         return recebeBaralho(n, partes);
-
-    // Every other command belongs to a hand this copy knows.
-    Mao *m = nullptr;
-    for (const auto &h : FMaos)
-        if (h->numero == n)
-            m = h.get();
-    if (!m)
-        return trapaca(n <= FNumero ? motivoAntiga() : motivoForaDeHora());
-
-    if (tipo == Fim)
-        return recebeFim(*m, partes);
-    // Only the newest hand is in play; the peer's keys for an older one come first.
-    if (m != FMaos.back().get() || m->encerrada)
-        return trapaca(motivoForaDeHora());
+    // Every other command belongs to the hand under way.
+    if (!FMao || n != FMao->numero)
+        return trapaca(n < FNumero ? motivoAntiga() : motivoForaDeHora());
     if (FServidor && tipo == Embaralhado)
-        return recebeEmbaralhado(*m, partes);
-    if (!FServidor && tipo == Trocado)
-        return recebeTrocado(*m, partes);
-    if (FServidor && tipo == Mascarado)
-        return recebeChavesDaMao(*m, partes, true);
+        return recebeEmbaralhado(*FMao, partes);
     if (!FServidor && tipo == Chaves)
-        return recebeChavesDaMao(*m, partes, false);
+        return recebeChaves(*FMao, partes);
     if (tipo == Carta)
-        return recebeCarta(*m, partes);
+        return recebeCarta(*FMao, partes);
     return trapaca(motivoMalformado());
 }
 
-// Client: the server's masked deck of a new hand.
+// Client: the server's masked deck of a new hand; its own, and the shares
+// that open the server's cards and the turned card.
 TBaralhoJusto::Resposta TBaralhoJusto::recebeBaralho(quint64 n, const QStringList &partes)
 {
     if (n <= FNumero)
         return trapaca(motivoAntiga());
-    // The last hand's keys come before the next deck.
-    if (!FMaos.empty())
+    // The hand under way has no end of its own on the wire: its cards must be open.
+    if (FMao && FMao->passo != Mao::Passo::Jogo)
         return trapaca(motivoForaDeHora());
-    if (partes.size() != 4)
+    if (partes.size() != 6)
         return trapaca(motivoMalformado());
     auto m = std::make_unique<Mao>();
-    if (!leLista(partes[3], m->d1))
+    m->numero = n;
+    bool provada = false;
+    if (!leMascara(partes, 3, deck().pontos, m->dele, m->d1, contexto(n, Baralho), provada))
         return trapaca(motivoMalformado());
-    // The server's deck must not repeat an entry (a repeat would be a card twice).
-    Lista ordenada = m->d1;
-    std::sort(ordenada.begin(), ordenada.end());
-    if (std::adjacent_find(ordenada.begin(), ordenada.end()) != ordenada.end())
+    if (!provada)
         return trapaca(motivoBaralho());
-    m->numero = FNumero = n;
-    m->chavesNovas();
+    FNumero = n;
+    FMao = std::move(m);
+    Mao &h = *FMao;
+    h.chave = escalarNovo();
+    h.publica = prova::vezesBase(h.chave);
     Permutacao p = FEmbaralha ? FEmbaralha() : embaralhamento();
     if (!permutacaoValida(p))
         p = embaralhamento();
-    if (!Mao::mascara(m->d2, m->d1, m->global, p))
-        return trapaca(motivoBaralho());
-    m->passo = Mao::Passo::Trocado;
+    const QString corpo = mascara(h.d2, h.d1, h.chave, h.publica, p, contexto(n, Embaralhado));
+    h.passo = Mao::Passo::Chaves;
     Resposta r;
-    r.envia << sai(Prefixo + QString::number(n) + QLatin1Char(';') + Embaralhado + QLatin1Char(';') + hexLista(m->d2));
-    FMaos.push_back(std::move(m));
+    r.envia << sai(Prefixo + QString::number(n) + QLatin1Char(';') + Embaralhado + QLatin1Char(';') + corpo
+                   + QLatin1Char(';') + h.partes(DoServidor, Embaralhado));
     return r;
 }
 
+// Server: the client's deck and its shares of the server's cards and the turned card.
 TBaralhoJusto::Resposta TBaralhoJusto::recebeEmbaralhado(Mao &m, const QStringList &partes)
 {
-    if (m.passo != Mao::Passo::Embaralhado || FMaos.size() != 1)
+    if (m.passo != Mao::Passo::Embaralhado)
         return trapaca(motivoForaDeHora());
-    if (partes.size() != 4 || !leLista(partes[3], m.d2))
+    std::array<Bytes, 4> s;
+    bool provada = false;
+    if (partes.size() != 8 || !leMascara(partes, 3, m.d1, m.dele, m.d2, contexto(m.numero, Embaralhado), provada)
+        || !lePontos(partes[6], s))
         return trapaca(motivoMalformado());
-    if (!m.troca(m.d3, m.d2))
+    if (!provada)
         return trapaca(motivoBaralho());
-    m.passo = Mao::Passo::Mascarado;
-    Resposta r;
-    r.envia << sai(Prefixo + QString::number(m.numero) + QLatin1Char(';') + Trocado + QLatin1Char(';') + hexLista(m.d3));
-    return r;
-}
-
-TBaralhoJusto::Resposta TBaralhoJusto::recebeTrocado(Mao &m, const QStringList &partes)
-{
-    if (m.passo != Mao::Passo::Trocado)
-        return trapaca(motivoForaDeHora());
-    if (partes.size() != 4 || !leLista(partes[3], m.d3))
-        return trapaca(motivoMalformado());
-    if (!m.troca(m.d4, m.d3))
-        return trapaca(motivoBaralho());
-    m.passo = Mao::Passo::Chaves;
-    QString c = Prefixo + QString::number(m.numero) + QLatin1Char(';') + Mascarado + QLatin1Char(';') + hexLista(m.d4)
-                + QLatin1Char(';');
-    for (int j : DoServidor)
-        c += hex(m.chaves[j]);
-    Resposta r;
-    r.envia << sai(c);
-    return r;
-}
-
-// The keys that open this copy's own cards and the turned card: the server's
-// come with the client's last deck, the client's in a command of their own.
-TBaralhoJusto::Resposta TBaralhoJusto::recebeChavesDaMao(Mao &m, const QStringList &partes, bool comBaralho)
-{
-    if (m.passo != (comBaralho ? Mao::Passo::Mascarado : Mao::Passo::Chaves))
-        return trapaca(motivoForaDeHora());
-    const auto &posicoes = comBaralho ? DoServidor : DoCliente;
-    const QString &chaves = partes.value(comBaralho ? 4 : 3);
-    if (partes.size() != (comBaralho ? 5 : 4) || (comBaralho && !leLista(partes[3], m.d4))
-        || chaves.size() != 2 * Tamanho * int(posicoes.size()))
-        return trapaca(motivoMalformado());
-    for (int i = 0; i < int(posicoes.size()); ++i) {
-        const int j = posicoes[i];
-        if (!leEscalar(QStringView(chaves).mid(2 * Tamanho * i, 2 * Tamanho), m.dele[j]))
-            return trapaca(motivoMalformado());
-        m.temDele[j] = true;
-    }
-    for (int j : posicoes)
-        if (!m.abre(j))
+    if (!m.confereParte(DoServidor, s, partes[7], Embaralhado))
+        return trapaca(motivoParte());
+    for (size_t i = 0; i < s.size(); ++i)
+        if (!m.abre(DoServidor[i], s[i]))
             return trapaca(motivoCarta());
-    m.passo = comBaralho ? Mao::Passo::Pronta : Mao::Passo::Jogo;
+    m.passo = Mao::Passo::Pronta;
+    Resposta r;
+    r.evento = Evento::MaoPronta;
+    return r;
+}
+
+// Client: the server's shares of the client's cards and the turned card.
+TBaralhoJusto::Resposta TBaralhoJusto::recebeChaves(Mao &m, const QStringList &partes)
+{
+    if (m.passo != Mao::Passo::Chaves)
+        return trapaca(motivoForaDeHora());
+    std::array<Bytes, 4> s;
+    if (partes.size() != 5 || !lePontos(partes[3], s))
+        return trapaca(motivoMalformado());
+    if (!m.confereParte(DoCliente, s, partes[4], Chaves))
+        return trapaca(motivoParte());
+    for (size_t i = 0; i < s.size(); ++i)
+        if (!m.abre(DoCliente[i], s[i]))
+            return trapaca(motivoCarta());
+    m.passo = Mao::Passo::Jogo;
     Resposta r;
     r.evento = Evento::MaoPronta;
     return r;
@@ -526,65 +541,93 @@ TBaralhoJusto::Resposta TBaralhoJusto::recebeCarta(Mao &m, const QStringList &pa
     if (m.passo != Mao::Passo::Jogo)
         return trapaca(motivoForaDeHora());
     bool ok = false;
-    const int slot = partes.size() == 5 ? partes[3].toInt(&ok) : 0;
-    if (!ok || slot < 1 || slot > 3 || partes[3].size() != 1)
+    const int slot = partes.size() == 6 ? partes[3].toInt(&ok) : 0;
+    Bytes s;
+    QByteArray bytes;
+    prova::Igualdade p;
+    if (!ok || slot < 1 || slot > 3 || partes[3].size() != 1 || !lePonto(partes[4], s) || !deHex(partes[5], bytes, 64)
+        || !prova::Igualdade::le(bytes, p))
         return trapaca(motivoMalformado());
     const int j = posicao(!FServidor, slot);
-    if (m.temDele[j])
+    if (m.aberta[size_t(j)] >= 0)
         return trapaca(motivoForaDeHora());
-    if (!leEscalar(partes[4], m.dele[j]))
-        return trapaca(motivoMalformado());
-    m.temDele[j] = true;
-    if (!m.abre(j))
-        return trapaca(QStringLiteral("O adversário jogou uma carta que não recebeu."));
+    if (!prova::confereIgualdade(contexto(m.numero, Carta + QLatin1Char(';') + partes[3]),
+                                 base(), m.dele, s, m.d2[size_t(j)], p)
+        || !m.abre(j, s))
+        return trapaca(motivoJogada());
     Resposta r;
     r.evento = Evento::CartaAberta;
     r.slot = slot;
     return r;
 }
 
-TBaralhoJusto::Resposta TBaralhoJusto::recebeFim(Mao &m, const QStringList &partes)
+namespace {
+constexpr char VersaoGuardada = 1;
+constexpr qsizetype TamanhoGuardado = 1 + 1 + 8 + 8 + 1 + 3 * Tamanho + 2 * N * Tamanho + N;
+
+void anexa(QByteArray &b, const unsigned char *d, size_t n)
 {
-    // Keys for the oldest hand whose end this copy has reached, and for no other.
-    if (&m != FMaos.front().get() || !m.encerrada)
-        return trapaca(motivoForaDeHora());
-    Bytes global;
-    Lista chaves;
-    if (partes.size() != 5 || !leEscalar(partes[3], global) || partes[4].size() != 2 * Tamanho * N)
-        return trapaca(motivoMalformado());
-    for (int j = 0; j < N; ++j)
-        if (!leEscalar(QStringView(partes[4]).mid(2 * Tamanho * j, 2 * Tamanho), chaves[j]))
-            return trapaca(motivoMalformado());
-    // Keys given during the hand are the keys now.
-    for (int j = 0; j < N; ++j)
-        if (m.temDele[j] && m.dele[j] != chaves[j])
-            return trapaca(motivoChave());
-    const Bytes inv = inverso(global);
-    // The peer's masking step took the deck before it and shuffled it: the
-    // server's first deck must be the 40 cards, the client's a reordering of it.
-    const Lista &antes = FServidor ? m.d1 : deck().pontos;
-    const Lista &depois = FServidor ? m.d2 : m.d1;
-    Lista desfeito;
-    for (int k = 0; k < N; ++k)
-        if (!vezes(desfeito[k], inv, depois[k]))
-            return trapaca(motivoBaralho());
-    Lista a = antes;
-    std::sort(a.begin(), a.end());
-    std::sort(desfeito.begin(), desfeito.end());
-    if (a != desfeito)
-        return trapaca(motivoBaralho());
-    // The peer's swap of its global key for one key a position.
-    const Lista &de = FServidor ? m.d3 : m.d2;
-    const Lista &para = FServidor ? m.d4 : m.d3;
-    for (int j = 0; j < N; ++j) {
-        Bytes p;
-        if (!vezes(p, produto(chaves[j], inv), de[j]) || p != para[j])
-            return trapaca(motivoChave());
+    b.append(reinterpret_cast<const char *>(d), qsizetype(n));
+}
+
+void tira(const QByteArray &b, qsizetype &pos, unsigned char *d, size_t n)
+{
+    memcpy(d, b.constData() + pos, n);
+    pos += qsizetype(n);
+}
+} // namespace
+
+// The hand's key is in it: whoever keeps it keeps it as secret as the hand.
+QByteArray TBaralhoJusto::guarda() const
+{
+    if (!FMao || violado())
+        return {};
+    const Mao &m = *FMao;
+    QByteArray b;
+    b.append(VersaoGuardada);
+    b.append(char(FServidor));
+    char n[8];
+    qToBigEndian<quint64>(FNumero, n);
+    b.append(n, 8);
+    qToBigEndian<quint64>(m.numero, n);
+    b.append(n, 8);
+    b.append(char(m.passo));
+    for (const Bytes *e : {&m.chave, &m.publica, &m.dele})
+        anexa(b, e->data(), Tamanho);
+    anexa(b, m.d1[0].data(), sizeof(Lista));
+    anexa(b, m.d2[0].data(), sizeof(Lista));
+    for (int c : m.aberta)
+        b.append(char(c));
+    return b;
+}
+
+bool TBaralhoJusto::recupera(const QByteArray &dados)
+{
+    if (dados.size() != TamanhoGuardado || dados[0] != VersaoGuardada || dados[1] != char(FServidor))
+        return false;
+    auto m = std::make_unique<Mao>();
+    const quint64 ultima = qFromBigEndian<quint64>(dados.constData() + 2);
+    m->numero = qFromBigEndian<quint64>(dados.constData() + 10);
+    const quint8 passo = quint8(dados[18]);
+    if (m->numero == 0 || m->numero != ultima || passo > quint8(Mao::Passo::Jogo))
+        return false;
+    m->passo = Mao::Passo(passo);
+    qsizetype pos = 19;
+    for (Bytes *e : {&m->chave, &m->publica, &m->dele})
+        tira(dados, pos, e->data(), Tamanho);
+    tira(dados, pos, m->d1[0].data(), sizeof(Lista));
+    tira(dados, pos, m->d2[0].data(), sizeof(Lista));
+    for (int &c : m->aberta) {
+        c = qint8(dados[pos++]);
+        if (c < -1 || c >= N)
+            return false;
     }
-    FMaos.pop_front();
-    Resposta r;
-    r.evento = Evento::Conferida;
-    return r;
+    if (!prova::escalarCanonico(m->chave) || prova::vezesBase(m->chave) != m->publica || !prova::pontoValido(m->dele))
+        return false;
+    FNumero = ultima;
+    FMao = std::move(m);
+    FErro.clear();
+    return true;
 }
 
 std::array<unsigned char, 32> TBaralhoJusto::ponto(int carta)

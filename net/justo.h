@@ -1,12 +1,15 @@
 #pragma once
 // The fair deal between two copies of ours: mental poker over ristretto255
-// (libsodium). Both copies mask and shuffle the 40 cards in turn, so the
-// order is random when either is honest; each hand card opens only for its
-// holder, the turned card for both, a played card for the other once its
-// holder gives the key, and at the end of every hand each copy gives all its
-// keys so that the other checks the whole deal. One object per copy holds
-// the hands under way, makes and reads the "Justo;" commands, and says what
-// is wrong when the peer cheats.
+// (libsodium), every step proven where it arrives. Each copy masks the 40
+// cards with one key of its own and shuffles them in turn, with a proof of
+// the shuffle (net/prova.h), so the order is random when either is honest
+// and neither can tag or drop a card. A card opens by the other copy's
+// unmasking share of its position, with a proof that the share is the one
+// its key gives: each hand card only for its holder, the turned card for
+// both, a played card for the other when it is played face up. No key is
+// ever revealed: unplayed and face-down cards stay secret. One object per
+// copy holds the hand under way, makes and reads the "Justo;" commands, and
+// says what is wrong when the peer cheats.
 //
 // Positions of the dealt deck: 0-2 the client's slots 1-3, 3-5 the server's,
 // 6 the turned card.
@@ -15,7 +18,6 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -31,7 +33,6 @@ public:
         Nenhum,
         MaoPronta,     // this copy's three cards and the turned card are open
         CartaAberta,   // the peer's card at `slot` opened: it is about to be played
-        Conferida,     // a hand's keys checked out
         Trapaca,       // erro() says what; nothing more is read
     };
     struct Resposta
@@ -48,7 +49,7 @@ public:
 
     static bool ehComando(const QString &comando);
 
-    // Server: a new hand with fresh keys; its first command.
+    // Server: a new hand with a fresh key; its first command.
     QString comecaMao();
     // A received "Justo;" command.
     Resposta recebe(const QString &comando);
@@ -57,22 +58,26 @@ public:
     bool maoPronta() const;
     QString minha(int slot) const;
     QString tombo() const;
-    // Server, once the hand is ready: the keys that open the client's cards,
-    // sent where the deal used to go.
+    // Server, once the hand is ready: the shares that open the client's
+    // cards, sent where the deal used to go.
     QString chavesDoCliente();
-    // The key of an own card played face up, sent right before the play.
+    // The share of an own card played face up, sent right before the play.
     QString abreCarta(int slot);
-    // The peer's card at `slot`, once its key came; empty before.
+    // The peer's card at `slot`, once its share came; empty before.
     QString doAdversario(int slot) const;
-    // The hand is over on this copy: every key, for the peer to check.
-    QString encerraMao();
+    // What the peer still owes of the hand's proofs; empty when nothing.
+    QString devido() const;
 
     bool violado() const { return !FErro.isEmpty(); }
     QString erro() const { return FErro; }
 
+    // What a restarted copy needs to go on with the hand under way, and back.
+    QByteArray guarda() const;
+    bool recupera(const QByteArray &dados);
+
     // A uniform shuffle from libsodium's generator.
     static Permutacao embaralhamento();
-    // Seam: the shuffle this copy applies (a fixed deal in tests, a stacked deck for a cheat).
+    // Seam: the shuffle this copy applies (a fixed deal in tests).
     void defineEmbaralhamento(std::function<Permutacao()> f) { FEmbaralha = std::move(f); }
     // Seam: every command this copy makes passes through it on its way out.
     void defineAdulteracao(std::function<QString(const QString &)> f) { FAdultera = std::move(f); }
@@ -81,23 +86,22 @@ public:
     static QString nome(int carta);
     // Its group element: the point the deck's entries mask.
     static std::array<unsigned char, 32> ponto(int carta);
+    // The context every proof of a step is bound to: the hand and the step.
+    static QByteArray contexto(quint64 mao, const QString &passo);
 
     struct Mao;
 
 private:
     Resposta trapaca(const QString &motivo);
     QString sai(const QString &comando) const;
-    Mao *atual() const;
-    Resposta recebeFim(Mao &m, const QStringList &partes);
     Resposta recebeBaralho(quint64 n, const QStringList &partes);
     Resposta recebeEmbaralhado(Mao &m, const QStringList &partes);
-    Resposta recebeTrocado(Mao &m, const QStringList &partes);
-    Resposta recebeChavesDaMao(Mao &m, const QStringList &partes, bool comBaralho);
+    Resposta recebeChaves(Mao &m, const QStringList &partes);
     Resposta recebeCarta(Mao &m, const QStringList &partes);
 
     bool FServidor;
-    quint64 FNumero = 0;                // the last hand begun
-    std::deque<std::unique_ptr<Mao>> FMaos;   // oldest first: hands whose keys the peer still owes
+    quint64 FNumero = 0;            // the last hand begun
+    std::unique_ptr<Mao> FMao;      // the hand under way
     QString FErro;
     std::function<Permutacao()> FEmbaralha;
     std::function<QString(const QString &)> FAdultera;

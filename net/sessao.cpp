@@ -55,13 +55,16 @@ void TSessao::ligaConexao()
             emit tentativaFalhou();
             FRetomada->tentativaFalhou();
         } else if (!mantem(nullptr)) {
+            avisaProvaDevida();
             emit erroCliente(erro);
         }
     });
     // Commands that came with the close are still played: the departure waits behind them.
     connect(FConexao, &TConexao::clienteSaiu, this, [this] {
-        if (!mantem(nullptr))
+        if (!mantem(nullptr)) {
+            avisaProvaDevida();
             emit clienteSaiu();
+        }
     });
     connect(FConexao, &TConexao::leituraCliente, this, [this] { FConexao->leCliente(false); });
     connect(FConexao, &TConexao::novoCliente, this, [this](QTcpSocket *s) {
@@ -69,12 +72,16 @@ void TSessao::ligaConexao()
         FConexao->enviaIdentificacao(s);
     });
     connect(FConexao, &TConexao::erroDoCliente, this, [this](QTcpSocket *s, QAbstractSocket::SocketError erro) {
-        if (!mantem(s))
+        if (!mantem(s)) {
+            avisaProvaDevida();
             emit erroDoCliente(s, erro);
+        }
     });
     connect(FConexao, &TConexao::saiuCliente, this, [this](QTcpSocket *s) {
-        if (!mantem(s))
+        if (!mantem(s)) {
+            avisaProvaDevida();
             emit saiuCliente(s);
+        }
     });
     connect(FConexao, &TConexao::leituraServidor, this, [this](QTcpSocket *) { FConexao->leServidor(false); });
     connect(FConexao, &TConexao::linhaPrivada, this, &TSessao::protecao);
@@ -97,7 +104,10 @@ void TSessao::ligaRetomada()
             emit codigoNovo(c);
     });
     connect(FRetomada, &TRetomada::recusou, this, &TSessao::recusa);
-    connect(FRetomada, &TRetomada::desistiu, this, &TSessao::desistiu);
+    connect(FRetomada, &TRetomada::desistiu, this, [this] {
+        avisaProvaDevida();
+        emit desistiu();
+    });
     connect(FRetomada, &TRetomada::rediscar, this, &TSessao::redisca);
     connect(FRetomada, &TRetomada::anuncioDoPeer, this, &TSessao::protecao);
 }
@@ -158,6 +168,19 @@ void TSessao::anula()
 void TSessao::encerra()
 {
     FRetomada->encerra();
+}
+
+// A peer gone for good in the middle of a deal step it owes: said once.
+void TSessao::avisaProvaDevida()
+{
+    if (!FJusto)
+        return;
+    const QString devido = FJusto->devido();
+    FJusto.reset();
+    FMaoJusta = false;
+    FAposJusto = {};
+    if (!devido.isEmpty())
+        emit semProva(QStringLiteral("O adversário saiu sem provar a mão: ") + devido);
 }
 
 void TSessao::viola(const QString &mensagem)
@@ -472,7 +495,6 @@ void TSessao::recebeJusto(const QString &comando)
         envia(c);
     switch (r.evento) {
     case TBaralhoJusto::Evento::Nenhum:
-    case TBaralhoJusto::Evento::Conferida:
         break;
     case TBaralhoJusto::Evento::Trapaca:
         viola(FJusto->erro());
@@ -615,12 +637,7 @@ TPartida::Posicao TSessao::poe(const QString &carta, const QString &jogador, boo
 
 TPartida::Pontuacao TSessao::pontua()
 {
-    const TPartida::Pontuacao p = FPartida.CalculaCampeao();
-    // The peer checks the whole deal with this copy's keys.
-    if (FMaoJusta && FJusto)
-        if (const QString fim = FJusto->encerraMao(); !fim.isEmpty())
-            envia(fim);
-    return p;
+    return FPartida.CalculaCampeao();
 }
 
 Nivel TSessao::truca()

@@ -176,6 +176,8 @@ signals:
     void codigoNovo(const QString &codigo);
     // A peer that cheated or forged: the match ended.
     void violada(const QString &mensagem);
+    // The peer left for good owing a step of the deal's proofs: its hand counts for nothing.
+    void semProva(const QString &mensagem);
     // Before identification: a command that is not one.
     void semIdentificacao();
 
@@ -212,6 +214,7 @@ private:
     void distribui(bool corteDoPeer);
     void enviaDistribuicao();
     void redisca();
+    void avisaProvaDevida();
 
     TJogadorSessao &FJogador;
     protocolo::Papel FPapel = protocolo::Papel::Cliente;

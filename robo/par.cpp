@@ -128,6 +128,7 @@ void ParRobo::ligaSessao()
     // A forged message, a cheat: the match is not kept.
     connect(FSessao, &TSessao::violada, this, [this](const QString &mensagem) { encerra(mensagem); });
     connect(FSessao, &TSessao::codigoNovo, this, [this](const QString &c) { emit aviso(falas::codigoNovo(c)); });
+    connect(FSessao, &TSessao::semProva, this, [this](const QString &mensagem) { encerra(mensagem); });
     connect(FSessao, &TSessao::semIdentificacao, this,
             [this] { encerra(QStringLiteral("O adversário não se identificou.")); });
 }

@@ -32,7 +32,7 @@ struct ParJusto
                 fila.push_back({!deS, e});
         }
     }
-    // Deck, shuffles and keys, up to both hands open.
+    // Decks, shuffles and shares, up to both hands open.
     bool distribui()
     {
         entrega(true, s.comecaMao());
@@ -41,13 +41,17 @@ struct ParJusto
         entrega(true, s.chavesDoCliente());
         return c.maoPronta();
     }
-    // Both copies end the hand and check each other's keys.
-    bool encerra()
+    // Each copy plays its cards face up, the client first.
+    bool jogaTudo()
     {
-        const QString fs = s.encerraMao(), fc = c.encerraMao();
-        entrega(false, fc);
-        entrega(true, fs);
-        return ultimaS.evento == TBaralhoJusto::Evento::Conferida
-               && ultimaC.evento == TBaralhoJusto::Evento::Conferida;
+        for (int slot = 1; slot <= 3; ++slot) {
+            entrega(false, c.abreCarta(slot));
+            if (ultimaS.evento != TBaralhoJusto::Evento::CartaAberta)
+                return false;
+            entrega(true, s.abreCarta(slot));
+            if (ultimaC.evento != TBaralhoJusto::Evento::CartaAberta)
+                return false;
+        }
+        return true;
     }
 };

@@ -14,12 +14,14 @@ public:
     bool abre(quint16 portaServidor)
     {
         connect(&FOuvinte, &QTcpServer::newConnection, this, [this, portaServidor] {
-            FC = FOuvinte.nextPendingConnection();
-            FS = new QTcpSocket(this);
-            connect(FS, &QTcpSocket::readyRead, this, [this] { doServidorChegou(FS->readAll()); });
-            connect(FC, &QTcpSocket::readyRead, this, [this] { doClienteChegou(FC->readAll()); });
-            connect(FC, &QTcpSocket::disconnected, this, [this] { FS->disconnectFromHost(); });
-            connect(FS, &QTcpSocket::disconnected, this, [this] { FC->disconnectFromHost(); });
+            // Each pair's own sockets: a late close of the last pair must not close the new one.
+            QTcpSocket *c = FOuvinte.nextPendingConnection(), *s = new QTcpSocket(this);
+            FC = c;
+            FS = s;
+            connect(s, &QTcpSocket::readyRead, this, [this, s] { doServidorChegou(s->readAll()); });
+            connect(c, &QTcpSocket::readyRead, this, [this, c] { doClienteChegou(c->readAll()); });
+            connect(c, &QTcpSocket::disconnected, s, [s] { s->disconnectFromHost(); });
+            connect(s, &QTcpSocket::disconnected, c, [c] { c->disconnectFromHost(); });
             FS->connectToHost(QHostAddress::LocalHost, portaServidor);
             FS->waitForConnected(3000);
         });

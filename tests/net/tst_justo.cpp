@@ -1,6 +1,8 @@
 // The fair deal's object between an honest copy and one that cheats.
 #include "apoio/justo.h"
 #include "game/cartas.h"
+#include "net/bibliotecas.h"
+#include "net/prova.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -49,6 +51,146 @@ QString tipo(const QString &comando)
 {
     return comando.section(QLatin1Char(';'), 2, 2);
 }
+
+QString hexDe(const std::array<unsigned char, 32> &b)
+{
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(b.data()), 32).toHex());
+}
+
+QString hexDe(const std::vector<prova::Ponto> &l)
+{
+    QString r;
+    for (const prova::Ponto &p : l)
+        r += hexDe(p);
+    return r;
+}
+
+std::vector<prova::Ponto> pontosDe(const QString &campo)
+{
+    const QByteArray b = QByteArray::fromHex(campo.toLatin1());
+    std::vector<prova::Ponto> l(size_t(b.size() / 32));
+    for (size_t i = 0; i < l.size(); ++i)
+        memcpy(l[i].data(), b.constData() + 32 * qsizetype(i), 32);
+    return l;
+}
+
+// The modified dealer: the fair deal's server spoken from the tests, with its own key.
+class Falso
+{
+public:
+    enum class Truque {
+        MarcadoProvaHonesta, MarcadoProvado, SomadoForjado, ProvaDeOutraMao,   // caught at the deck
+        Honesto, Rota, ParteTrocada, ProvaDeOutraChave, CartaDeOutraPosicao,
+    };
+    explicit Falso(Truque t) : FTruque(t), FChave(prova::escalarAleatorio()), FPublica(prova::vezesBase(FChave)) {}
+
+    QString baralho()
+    {
+        using namespace prova;
+        std::vector<Ponto> x;
+        for (int i = 0; i < TBaralhoJusto::Cartas; ++i)
+            x.push_back(TBaralhoJusto::ponto(i));
+        const TBaralhoJusto::Permutacao permutacao = TBaralhoJusto::embaralhamento();
+        const std::vector<int> pi(permutacao.begin(), permutacao.end());
+        std::vector<Ponto> d1;
+        for (int i : pi)
+            d1.push_back(vezes(FChave, x[size_t(i)]));
+        const Escalar sete = Escalar{7};
+        // 7 times the first card's entry in place of the last card's: the dealer finds that pair again.
+        const Ponto marca = vezes(sete, d1[0]);
+        Forja forja;
+        const Forja *usada = nullptr;
+        QByteArray contexto = TBaralhoJusto::contexto(1, QStringLiteral("baralho"));
+        if (FTruque == Truque::MarcadoProvado)
+            d1.back() = marca;
+        if (FTruque == Truque::ProvaDeOutraMao)
+            contexto = TBaralhoJusto::contexto(2, QStringLiteral("baralho"));
+        if (FTruque == Truque::SomadoForjado) {
+            // D1_0 = k·(X_π(0) + X_π(1)), both weights taken off each other in the forged vectors.
+            d1[0] = vezes(FChave, soma(x[size_t(pi[0])], x[size_t(pi[1])]));
+            for (int i : pi)
+                forja.a.push_back(Escalar{quint8(i + 1)});
+            forja.a[1] = diferenca(forja.a[1], forja.a[0]);
+            forja.b = [pi](const std::vector<Escalar> &xs) {
+                std::vector<Escalar> b;
+                for (int i : pi)
+                    b.push_back(xs[size_t(i)]);
+                b[1] = diferenca(b[1], b[0]);
+                return b;
+            };
+            usada = &forja;
+        }
+        const Embaralhamento e = provaEmbaralhamento(contexto, x, d1, FPublica, FChave, pi, usada);
+        if (FTruque == Truque::MarcadoProvaHonesta)
+            d1.back() = marca;
+        FD1 = d1;
+        return QStringLiteral("Justo;1;baralho;") + hexDe(FPublica) + QLatin1Char(';') + hexDe(d1) + QLatin1Char(';')
+               + QString::fromLatin1(e.bytes().toHex());
+    }
+    // The honest copy's deck and its shares of the dealer's cards.
+    bool le(const QString &embaralhado)
+    {
+        const QStringList f = embaralhado.split(QLatin1Char(';'));
+        FD2 = pontosDe(f.value(4));
+        FPartes = pontosDe(f.value(6));
+        return FD2.size() == size_t(TBaralhoJusto::Cartas) && FPartes.size() == 4;
+    }
+    // The card at a position of the dealer's (3-6), as it opens it.
+    QString carta(int j) const
+    {
+        const prova::Ponto p = prova::vezes(inverso(FChave), FPartes[size_t(j == TBaralhoJusto::PosicaoTombo ? 3 : j - 3)]);
+        for (int i = 0; i < TBaralhoJusto::Cartas; ++i)
+            if (TBaralhoJusto::ponto(i) == p)
+                return TBaralhoJusto::nome(i);
+        return {};
+    }
+    QString chaves() const
+    {
+        using namespace prova;
+        std::vector<int> posicoes = {0, 1, 2, TBaralhoJusto::PosicaoTombo};
+        // Routed: the shares of three places nobody was dealt, each proven for its own entry.
+        if (FTruque == Truque::Rota)
+            posicoes = {7, 8, 9, TBaralhoJusto::PosicaoTombo};
+        Escalar chave = FChave;
+        if (FTruque == Truque::ProvaDeOutraChave)
+            chave = escalarAleatorio();
+        std::vector<Ponto> partes, entradas;
+        for (int j : posicoes) {
+            entradas.push_back(FD2[size_t(j)]);
+            partes.push_back(vezes(inverso(chave), FD2[size_t(j)]));
+        }
+        const Igualdade p = provaIgualdadeLote(TBaralhoJusto::contexto(1, QStringLiteral("chaves")), base(),
+                                               vezesBase(chave), partes, entradas, chave);
+        if (FTruque == Truque::ParteTrocada)
+            partes[0] = vezes(inverso(FChave), FD2[7]);
+        return QStringLiteral("Justo;1;chaves;") + hexDe(partes) + QLatin1Char(';') + QString::fromLatin1(p.bytes().toHex());
+    }
+    // The dealer's card of `slot`, played face up; routed, another place's.
+    QString joga(int slot) const
+    {
+        using namespace prova;
+        const int j = FTruque == Truque::CartaDeOutraPosicao ? 8 : 3 + slot - 1;
+        const Ponto parte = vezes(inverso(FChave), FD2[size_t(j)]);
+        const QString passo = QStringLiteral("carta;%1").arg(slot);
+        const Igualdade p = provaIgualdade(TBaralhoJusto::contexto(1, passo), base(), FPublica, parte, FD2[size_t(j)], FChave);
+        return QStringLiteral("Justo;1;") + passo + QLatin1Char(';') + hexDe(parte) + QLatin1Char(';')
+               + QString::fromLatin1(p.bytes().toHex());
+    }
+
+private:
+    static prova::Ponto base() { return prova::vezesBase(prova::Escalar{1}); }
+    static prova::Escalar inverso(const prova::Escalar &k)
+    {
+        prova::Escalar r;
+        bibliotecas::sodium().crypto_core_ristretto255_scalar_invert(r.data(), k.data());
+        return r;
+    }
+
+    Truque FTruque;
+    prova::Escalar FChave;
+    prova::Ponto FPublica;
+    std::vector<prova::Ponto> FD1, FD2, FPartes;
+};
 } // namespace
 
 class TstJusto : public QObject
@@ -76,28 +218,75 @@ private slots:
         QCOMPARE(p.s.doAdversario(2), p.c.minha(2));
         p.entrega(true, p.s.abreCarta(3));
         QCOMPARE(p.c.doAdversario(3), p.s.minha(3));
-        QVERIFY(p.encerra());
+        // The cards not played stay closed: the hand ends with nothing more on the wire.
+        for (int slot : {1, 3})
+            QVERIFY(p.s.doAdversario(slot).isEmpty());
+        for (int slot : {1, 2})
+            QVERIFY(p.c.doAdversario(slot).isEmpty());
         QVERIFY(!p.s.violado() && !p.c.violado());
         // The next hand has fresh keys and goes just as well.
         QVERIFY(p.distribui());
-        QVERIFY(p.encerra());
+        QVERIFY(p.jogaTudo());
     }
 
-    // The server may begin the next hand before the client's keys of the last one come.
-    void proximaAntesDasChaves()
+    // What the peer still owes of the hand, step by step.
+    void devido()
+    {
+        ParJusto p;
+        QVERIFY(p.s.devido().isEmpty());
+        const QString d1 = p.s.comecaMao();
+        QCOMPARE(p.s.devido(), QStringLiteral("faltou o embaralhamento do baralho."));
+        const TBaralhoJusto::Resposta r = p.c.recebe(d1);
+        QCOMPARE(p.c.devido(), QStringLiteral("faltaram as chaves das suas cartas."));
+        p.entrega(false, r.envia.value(0));
+        QVERIFY(p.s.maoPronta());
+        QVERIFY(p.s.devido().isEmpty());
+        p.entrega(true, p.s.chavesDoCliente());
+        QVERIFY(p.c.devido().isEmpty());
+    }
+
+    // A copy restarted in the middle of a hand goes on with it from what it kept.
+    void guardaERecupera()
     {
         ParJusto p;
         QVERIFY(p.distribui());
-        const QString fs = p.s.encerraMao(), fc = p.c.encerraMao();
-        p.entrega(true, fs);
-        QCOMPARE(p.ultimaC.evento, Evento::Conferida);
-        const QString d1 = p.s.comecaMao();
-        p.entrega(false, fc);
-        QCOMPARE(p.ultimaS.evento, Evento::Conferida);
-        p.entrega(true, d1);
-        QVERIFY(p.s.maoPronta());
-        p.entrega(true, p.s.chavesDoCliente());
-        QVERIFY(p.c.maoPronta());
+        p.entrega(false, p.c.abreCarta(1));
+        TBaralhoJusto s(true), c(false);
+        QVERIFY(s.recupera(p.s.guarda()));
+        QVERIFY(c.recupera(p.c.guarda()));
+        for (int slot = 1; slot <= 3; ++slot) {
+            QCOMPARE(s.minha(slot), p.s.minha(slot));
+            QCOMPARE(c.minha(slot), p.c.minha(slot));
+        }
+        QCOMPARE(s.tombo(), p.s.tombo());
+        QCOMPARE(s.doAdversario(1), p.c.minha(1));
+        // Each restarted copy talks to the other's old self.
+        QCOMPARE(p.c.recebe(s.abreCarta(2)).evento, Evento::CartaAberta);
+        QCOMPARE(p.c.doAdversario(2), s.minha(2));
+        QCOMPARE(p.s.recebe(c.abreCarta(3)).evento, Evento::CartaAberta);
+        QCOMPARE(p.s.doAdversario(3), c.minha(3));
+        // The next hand deals between the restarted copies.
+        const TBaralhoJusto::Resposta r = c.recebe(s.comecaMao());
+        QCOMPARE(s.recebe(r.envia.value(0)).evento, Evento::MaoPronta);
+        QCOMPARE(c.recebe(s.chavesDoCliente()).evento, Evento::MaoPronta);
+
+        // What is not this role's own hand is refused.
+        const QByteArray guardado = p.s.guarda();
+        QByteArray chaveTrocada = guardado;
+        chaveTrocada[19] = char(chaveTrocada[19] ^ 1);
+        for (const QByteArray &ruim : {QByteArray(), guardado.left(guardado.size() - 1), chaveTrocada})
+            QVERIFY(!TBaralhoJusto(true).recupera(ruim));
+        QVERIFY(!TBaralhoJusto(false).recupera(guardado));
+    }
+
+    // A deck comes only once the hand before has its cards open.
+    void baralhoAntesDasChaves()
+    {
+        ParJusto p;
+        p.entrega(true, p.s.comecaMao());
+        QVERIFY(!p.c.maoPronta());
+        QCOMPARE(p.c.recebe(p.s.comecaMao()).evento, Evento::Trapaca);
+        QCOMPARE(p.c.erro(), QStringLiteral("O adversário enviou uma mensagem do baralho fora de hora."));
     }
 
     // No card name and no card's own point crosses before the card is played.
@@ -106,9 +295,17 @@ private slots:
         ParJusto p;
         QVERIFY(p.distribui());
         static const QRegularExpression nome(QStringLiteral("(^|;)([A2-7QJK](zap|copas|espada|ouro))($|;)"));
-        for (const auto &[deS, texto] : p.fio)
+        QSet<QString> pontos;
+        for (int i = 0; i < TBaralhoJusto::Cartas; ++i)
+            pontos << hexDe(TBaralhoJusto::ponto(i));
+        for (const auto &[deS, texto] : p.fio) {
             QVERIFY2(!nome.match(texto).hasMatch(), qPrintable(texto.left(60)));
-        QCOMPARE(p.fio.size(), std::size_t(5));
+            for (const QString &campo : texto.split(QLatin1Char(';')))
+                for (qsizetype i = 0; i + 64 <= campo.size(); i += 64)
+                    QVERIFY(!pontos.contains(campo.mid(i, 64)));
+        }
+        // Deck, deck and shares, shares: one round trip and the deal.
+        QCOMPARE(p.fio.size(), std::size_t(3));
     }
 
     // The seam gives a fixed deal when the other copy leaves the order as it is.
@@ -123,7 +320,7 @@ private slots:
         QCOMPARE(p.c.minha(1), TBaralhoJusto::nome(39));
         QCOMPARE(p.s.minha(1), TBaralhoJusto::nome(36));
         QCOMPARE(p.s.tombo(), TBaralhoJusto::nome(33));
-        QVERIFY(p.encerra());
+        QVERIFY(p.jogaTudo());
     }
 
     void nomesDoJogo()
@@ -192,7 +389,6 @@ private slots:
             QVERIFY(p.distribui());
             ++tombos[p.s.tombo()];
             ++primeiras[p.c.minha(1)];
-            QVERIFY(p.encerra());
         }
         // 3 a card on average; a fixed deal would give one card 120 times.
         for (const QHash<QString, int> *h : {&tombos, &primeiras}) {
@@ -206,65 +402,67 @@ private slots:
     void trapaca_data()
     {
         QTest::addColumn<bool>("servidorTrapaceia");
-        QTest::addColumn<QString>("alvo");           // which command is changed
+        QTest::addColumn<QString>("alvo");   // which command is changed
+        QTest::addColumn<int>("secao");      // which of its ';' fields
+        QTest::addColumn<int>("entrada");    // which 64-digit piece of it
         QTest::addColumn<int>("como");
         QTest::addColumn<QString>("mensagem");
         enum { Digito, Repete, PontoAlheio, Vazio };
         const QString baralho = QStringLiteral("O adversário embaralhou um baralho que não é o de 40 cartas.");
-        const QString chave = QStringLiteral("O adversário revelou uma chave que não confere.");
+        const QString parte = QStringLiteral("O adversário deu uma chave que não abre a carta daquela posição.");
         const QString malformada = QStringLiteral("O adversário enviou uma mensagem do baralho malformada.");
         const QString naoRecebeu = QStringLiteral("O adversário jogou uma carta que não recebeu.");
-        QTest::newRow("servidor: ponto do baralho com um byte trocado") << true << "baralho" << int(Digito) << QString();
-        QTest::newRow("servidor: uma carta duas vezes no baralho") << true << "baralho" << int(Repete) << baralho;
-        QTest::newRow("servidor: um ponto que não é carta no baralho") << true << "baralho" << int(PontoAlheio) << baralho;
-        QTest::newRow("servidor: troca com um byte trocado") << true << "trocado" << int(Digito) << QString();
-        QTest::newRow("servidor: chave do cliente trocada") << true << "chaves" << int(Digito)
-                                                             << QStringLiteral("O adversário deu uma carta que não é do baralho.");
-        QTest::newRow("servidor: chave de uma carta jogada errada") << true << "carta" << int(Digito) << naoRecebeu;
-        QTest::newRow("servidor: chave de uma posição errada no fim") << true << "fim" << int(Digito) << chave;
-        QTest::newRow("servidor: mensagem vazia") << true << "trocado" << int(Vazio) << malformada;
-        QTest::newRow("cliente: embaralhado com um byte trocado") << false << "embaralhado" << int(Digito) << QString();
-        QTest::newRow("cliente: uma carta duas vezes") << false << "embaralhado" << int(Repete) << baralho;
-        QTest::newRow("cliente: mascarado com um byte trocado") << false << "mascarado" << int(Digito) << QString();
-        QTest::newRow("cliente: chave de uma carta jogada errada") << false << "carta" << int(Digito) << naoRecebeu;
-        QTest::newRow("cliente: chave de uma posição errada no fim") << false << "fim" << int(Digito) << chave;
+        QTest::newRow("servidor: ponto do baralho com um byte trocado") << true << "baralho" << 4 << 39 << int(Digito) << QString();
+        QTest::newRow("servidor: uma carta duas vezes no baralho") << true << "baralho" << 4 << 39 << int(Repete) << baralho;
+        QTest::newRow("servidor: um ponto que não é carta no baralho") << true << "baralho" << 4 << 39 << int(PontoAlheio) << baralho;
+        QTest::newRow("servidor: chave pública trocada") << true << "baralho" << 3 << 0 << int(PontoAlheio) << baralho;
+        QTest::newRow("servidor: prova do baralho trocada") << true << "baralho" << 5 << 9 << int(Digito) << baralho;
+        QTest::newRow("servidor: chave de uma carta do cliente trocada") << true << "chaves" << 3 << 1 << int(PontoAlheio) << parte;
+        QTest::newRow("servidor: prova das chaves trocada") << true << "chaves" << 4 << 0 << int(Digito) << parte;
+        QTest::newRow("servidor: chave de uma carta jogada trocada") << true << "carta" << 4 << 0 << int(PontoAlheio) << naoRecebeu;
+        QTest::newRow("servidor: prova de uma carta jogada trocada") << true << "carta" << 5 << 1 << int(Digito) << naoRecebeu;
+        QTest::newRow("servidor: mensagem vazia") << true << "chaves" << 3 << 0 << int(Vazio) << malformada;
+        QTest::newRow("cliente: embaralhado com um byte trocado") << false << "embaralhado" << 4 << 39 << int(Digito) << QString();
+        QTest::newRow("cliente: uma carta duas vezes") << false << "embaralhado" << 4 << 39 << int(Repete) << baralho;
+        QTest::newRow("cliente: prova do embaralhado trocada") << false << "embaralhado" << 5 << 12 << int(Digito) << baralho;
+        QTest::newRow("cliente: chave de uma carta do servidor trocada") << false << "embaralhado" << 6 << 3 << int(PontoAlheio) << parte;
+        QTest::newRow("cliente: prova das chaves trocada") << false << "embaralhado" << 7 << 1 << int(Digito) << parte;
+        QTest::newRow("cliente: prova de uma carta jogada trocada") << false << "carta" << 5 << 0 << int(Digito) << naoRecebeu;
     }
     void trapaca()
     {
         QFETCH(bool, servidorTrapaceia);
         QFETCH(QString, alvo);
+        QFETCH(int, secao);
+        QFETCH(int, entrada);
         QFETCH(int, como);
         QFETCH(QString, mensagem);
         ParJusto p;
         TBaralhoJusto &trapaceiro = servidorTrapaceia ? p.s : p.c;
         TBaralhoJusto &honesto = servidorTrapaceia ? p.c : p.s;
-        // The honest copy keeps the order, so the changed last place stays undealt.
+        // The honest copy keeps the order, so a changed last place stays undealt.
         honesto.defineEmbaralhamento(identidade);
         trapaceiro.defineAdulteracao([&](const QString &c) {
             if (tipo(c) != alvo)
                 return c;
+            QStringList f = c.split(QLatin1Char(';'));
+            QString &campo = f[secao];
             switch (como) {
-            case 0: // a digit of a point or a key past its first byte; in a deck,
-                    // the last place, which nobody is dealt, so that only the checks can see it
-                if (alvo == QLatin1String("carta") || alvo == QLatin1String("fim"))
-                    return trocaDigito(c, 4, 0, 5);
-                return trocaDigito(c, 3, alvo == QLatin1String("chaves") ? 1 : 39, 5);
-            case 1: { // the last entry is the first again
-                QString r = c;
-                const qsizetype i = r.lastIndexOf(QLatin1Char(';')) + 1;
-                r.replace(r.size() - 64, 64, r.mid(i, 64));
-                return r;
-            }
-            case 2: { // the last entry a valid point that is no card's mask: the base point
-                QString r = c;
-                r.replace(r.size() - 64, 64, QStringLiteral("e2f2ae0a6abc4e71a884a961c500515f58e30b6aa582dd8db6a65945e08d2d76"));
-                return r;
-            }
+            case 0: // a digit past the piece's first byte
+                campo = trocaDigito(campo, 0, entrada, 5);
+                break;
+            case 1: // the piece is the first again
+                campo.replace(64 * entrada, 64, campo.left(64));
+                break;
+            case 2: // a valid point that is no card's mask: the base point
+                campo.replace(64 * entrada, 64, QStringLiteral("e2f2ae0a6abc4e71a884a961c500515f58e30b6aa582dd8db6a65945e08d2d76"));
+                break;
             default:
                 return c.section(QLatin1Char(';'), 0, 2) + QLatin1Char(';');
             }
+            return f.join(QLatin1Char(';'));
         });
-        // A whole hand, each copy playing its first card face up.
+        // A deal, each copy playing its first card face up.
         p.entrega(true, p.s.comecaMao());
         if (p.s.maoPronta())
             p.entrega(true, p.s.chavesDoCliente());
@@ -272,17 +470,70 @@ private slots:
             p.entrega(false, p.c.abreCarta(1));
             p.entrega(true, p.s.abreCarta(1));
         }
-        if (!honesto.violado()) {
-            const QString fs = p.s.encerraMao(), fc = p.c.encerraMao();
-            p.entrega(!servidorTrapaceia, servidorTrapaceia ? fc : fs);
-            p.entrega(servidorTrapaceia, servidorTrapaceia ? fs : fc);
-        }
         QVERIFY2(honesto.violado(), "a trapaça passou");
         QVERIFY(honesto.erro().startsWith(QStringLiteral("O adversário ")));
         if (!mensagem.isEmpty())
             QCOMPARE(honesto.erro(), mensagem);
+        // Caught at the changed command itself: the honest copy answered nothing to it.
+        QCOMPARE(tipo(p.fio.back().second), alvo);
+        QCOMPARE(p.fio.back().first, servidorTrapaceia);
         // Nothing more is read from that peer.
-        QCOMPARE(honesto.recebe(QStringLiteral("Justo;1;fim;")).evento, Evento::Trapaca);
+        QCOMPARE(honesto.recebe(QStringLiteral("Justo;1;chaves;")).evento, Evento::Trapaca);
+    }
+
+    // A dealer of the tests' own that knows its key, and so can make valid
+    // proofs of what it should not do: tag its deck, route a card it found
+    // to another place, forge a proof.
+    void servidorTrapaceiro_data()
+    {
+        QTest::addColumn<int>("truque");
+        QTest::addColumn<QString>("mensagem");
+        const QString baralho = QStringLiteral("O adversário embaralhou um baralho que não é o de 40 cartas.");
+        const QString parte = QStringLiteral("O adversário deu uma chave que não abre a carta daquela posição.");
+        const QString naoRecebeu = QStringLiteral("O adversário jogou uma carta que não recebeu.");
+        QTest::newRow("baralho marcado, com a prova do baralho honesto") << int(Falso::Truque::MarcadoProvaHonesta) << baralho;
+        QTest::newRow("baralho marcado, com a prova feita para ele") << int(Falso::Truque::MarcadoProvado) << baralho;
+        QTest::newRow("baralho com uma entrada somada, prova forjada") << int(Falso::Truque::SomadoForjado) << baralho;
+        QTest::newRow("prova do baralho de outra mão") << int(Falso::Truque::ProvaDeOutraMao) << baralho;
+        QTest::newRow("honesto") << int(Falso::Truque::Honesto) << QString();
+        QTest::newRow("chaves de outras posições, provadas para elas") << int(Falso::Truque::Rota) << parte;
+        QTest::newRow("chaves certas, uma trocada depois da prova") << int(Falso::Truque::ParteTrocada) << parte;
+        QTest::newRow("chaves com a prova de outra chave") << int(Falso::Truque::ProvaDeOutraChave) << parte;
+        QTest::newRow("carta jogada de outra posição, provada para ela") << int(Falso::Truque::CartaDeOutraPosicao) << naoRecebeu;
+    }
+    void servidorTrapaceiro()
+    {
+        QFETCH(int, truque);
+        QFETCH(QString, mensagem);
+        Falso s{Falso::Truque(truque)};
+        TBaralhoJusto c(false);
+        const TBaralhoJusto::Resposta r1 = c.recebe(s.baralho());
+        if (truque < int(Falso::Truque::Honesto)) {
+            // The tagged deck is caught at its first message: nothing went back.
+            QCOMPARE(r1.evento, Evento::Trapaca);
+            QVERIFY(r1.envia.isEmpty());
+            QCOMPARE(c.erro(), mensagem);
+            return;
+        }
+        QCOMPARE(r1.evento, Evento::Nenhum);
+        QVERIFY(s.le(r1.envia.value(0)));
+        const TBaralhoJusto::Resposta r2 = c.recebe(s.chaves());
+        if (truque == int(Falso::Truque::CartaDeOutraPosicao) || truque == int(Falso::Truque::Honesto)) {
+            QCOMPARE(r2.evento, Evento::MaoPronta);
+            // The turned card is the one the dealer opens from the honest copy's share.
+            QCOMPARE(c.tombo(), s.carta(TBaralhoJusto::PosicaoTombo));
+            const TBaralhoJusto::Resposta r3 = c.recebe(s.joga(1));
+            if (truque == int(Falso::Truque::Honesto)) {
+                QCOMPARE(r3.evento, Evento::CartaAberta);
+                QCOMPARE(c.doAdversario(1), s.carta(3));
+                return;
+            }
+            QCOMPARE(r3.evento, Evento::Trapaca);
+        } else {
+            QCOMPARE(r2.evento, Evento::Trapaca);
+            QVERIFY(c.minha(1).isEmpty());
+        }
+        QCOMPARE(c.erro(), mensagem);
     }
 
     // A command of an earlier hand, replayed, or one out of its place.
@@ -294,15 +545,16 @@ private slots:
         QTest::addColumn<QString>("mensagem");
         const QString antiga = QStringLiteral("O adversário repetiu uma mensagem de uma mão anterior.");
         const QString foraDeHora = QStringLiteral("O adversário enviou uma mensagem do baralho fora de hora.");
-        // The wire of a hand: 0 baralho, 1 embaralhado, 2 trocado, 3 mascarado, 4 chaves, 5 carta (c), 6 carta (s), 7 fim (c), 8 fim (s)
+        // The wire of a hand: 0 baralho, 1 embaralhado, 2 chaves, 3 carta (c), 4 carta (s)
         QTest::newRow("baralho da mão anterior") << false << 1 << 0 << antiga;
         QTest::newRow("embaralhado da mão anterior") << true << 1 << 1 << antiga;
-        QTest::newRow("chaves da mão anterior") << false << 1 << 4 << antiga;
-        QTest::newRow("carta da mão anterior") << true << 1 << 5 << antiga;
-        QTest::newRow("fim da mão anterior") << false << 1 << 8 << antiga;
-        QTest::newRow("chaves repetidas") << false << 2 << 4 << foraDeHora;
-        QTest::newRow("carta repetida") << true << 2 << 5 << foraDeHora;
-        QTest::newRow("mascarado repetido") << true << 2 << 3 << foraDeHora;
+        QTest::newRow("chaves da mão anterior") << false << 1 << 2 << antiga;
+        QTest::newRow("carta da mão anterior") << true << 1 << 3 << antiga;
+        QTest::newRow("carta do servidor da mão anterior") << false << 1 << 4 << antiga;
+        QTest::newRow("chaves repetidas") << false << 2 << 2 << foraDeHora;
+        QTest::newRow("carta repetida") << true << 2 << 3 << foraDeHora;
+        QTest::newRow("embaralhado repetido") << true << 2 << 1 << foraDeHora;
+        QTest::newRow("baralho repetido") << false << 2 << 0 << antiga;
     }
     void foraDeLugar()
     {
@@ -317,32 +569,12 @@ private slots:
             QVERIFY(p.distribui());
             p.entrega(false, p.c.abreCarta(1));
             p.entrega(true, p.s.abreCarta(1));
-            if (m == 2)
-                break;
-            const QString fs = p.s.encerraMao(), fc = p.c.encerraMao();
-            p.entrega(false, fc);
-            p.entrega(true, fs);
             for (const auto &e : p.fio)
                 fios[m].push_back(e.second);
         }
-        if (mao == 2)
-            for (const auto &e : p.fio)
-                fios[2].push_back(e.second);
         TBaralhoJusto &alvo = paraServidor ? p.s : p.c;
         QCOMPARE(alvo.recebe(fios[mao].at(std::size_t(indice))).evento, Evento::Trapaca);
         QCOMPARE(alvo.erro(), mensagem);
-    }
-
-    // Keys withheld at the end of a hand: the next hand's first command shows it.
-    void chavesRetidas()
-    {
-        ParJusto p;
-        QVERIFY(p.distribui());
-        p.s.encerraMao();
-        p.c.encerraMao();
-        const QString d1 = p.s.comecaMao();
-        QCOMPARE(p.c.recebe(d1).evento, Evento::Trapaca);
-        QCOMPARE(p.c.erro(), QStringLiteral("O adversário enviou uma mensagem do baralho fora de hora."));
     }
 
     void malformada_data()

@@ -5,6 +5,10 @@
 #include "apoio/partida.h"
 #include "apoio/ponte.h"
 
+#include "app/locutor.h"
+#include "net/prova.h"
+
+#include <QPlainTextEdit>
 #include <QProcess>
 
 #include <QRegularExpression>
@@ -19,7 +23,9 @@ class Ponte : public PonteLocal
 public:
     // (from the server?, the command without its terminator) -> what goes instead; empty: as it came.
     std::function<QByteArray(bool, const QByteArray &)> muda;
-    QList<QByteArray> doCliente, doServidor;
+    // (from the server?, the command) -> true: it goes no further.
+    std::function<bool(bool, const QByteArray &)> segura;
+    QList<QByteArray> doCliente, doServidor, seguros;
 
 private:
     void doServidorChegou(const QByteArray &b) override { passa(true, b); }
@@ -36,6 +42,10 @@ private:
             if (muda)
                 if (const QByteArray outro = muda(doServidor, comando); !outro.isEmpty())
                     comando = outro;
+            if (segura && segura(doServidor, comando)) {
+                seguros << comando;
+                continue;
+            }
             (doServidor ? this->doServidor : doCliente) << comando;
             (doServidor ? FC : FS)->write(comando + '\xFF');
         }
@@ -48,6 +58,19 @@ private:
 void semLinha(Ambiente &a, bool)
 {
     a.privado = false;
+}
+
+QString hexDe(const prova::Ponto &p)
+{
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(p.data()), 32).toHex());
+}
+
+prova::Ponto pontoDe(const QString &hex)
+{
+    const QByteArray b = QByteArray::fromHex(hex.toLatin1());
+    prova::Ponto p{};
+    memcpy(p.data(), b.constData(), 32);
+    return p;
 }
 
 bool recebeuCaixa(Partida &p, const QString &mensagem)
@@ -131,20 +154,21 @@ private slots:
         QTest::addColumn<bool>("servidorTrapaceia");
         QTest::addColumn<int>("truque");
         QTest::addColumn<QString>("mensagem");
-        enum { ChaveDaCarta, OutraCarta, MaoAnterior, PontoTrocado, CartaRepetida, ChaveDoFim };
+        enum { ChaveDaCarta, OutraCarta, MaoAnterior, PontoTrocado, CartaRepetida, BaralhoMarcado, PartesTrocadas };
         const QString naoRecebeu = QStringLiteral("O adversário jogou uma carta que não recebeu.");
         const QString antiga = QStringLiteral("O adversário repetiu uma mensagem de uma mão anterior.");
         const QString baralho = QStringLiteral("O adversário embaralhou um baralho que não é o de 40 cartas.");
-        const QString chave = QStringLiteral("O adversário revelou uma chave que não confere.");
+        const QString parte = QStringLiteral("O adversário deu uma chave que não abre a carta daquela posição.");
         for (bool s : {true, false}) {
             const char *quem = s ? "servidor" : "cliente";
             QTest::addRow("%s: chave errada numa carta jogada", quem) << s << int(ChaveDaCarta) << naoRecebeu;
             QTest::addRow("%s: joga uma carta que não recebeu", quem) << s << int(OutraCarta) << naoRecebeu;
             QTest::addRow("%s: repete uma mensagem da mão anterior", quem) << s << int(MaoAnterior) << antiga;
             QTest::addRow("%s: um byte trocado num ponto", quem) << s << int(PontoTrocado) << QString();
-            QTest::addRow("%s: chave errada no fim da mão", quem) << s << int(ChaveDoFim) << chave;
+            QTest::addRow("%s: as chaves de duas cartas trocadas de lugar", quem) << s << int(PartesTrocadas) << parte;
         }
         QTest::addRow("servidor: uma carta duas vezes no baralho") << true << int(CartaRepetida) << baralho;
+        QTest::addRow("servidor: baralho marcado") << true << int(BaralhoMarcado) << baralho;
     }
     void trapaca()
     {
@@ -161,14 +185,20 @@ private slots:
                     return trocaUltimoDigito(c);
                 if (truque == 3 && (ehDo(c, "baralho") || ehDo(c, "embaralhado")))
                     return trocaUltimoDigito(c);
-                if (truque == 4 && ehDo(c, "baralho")) {
-                    QString r = c;
-                    r.replace(r.size() - 64, 64, r.mid(r.lastIndexOf(QLatin1Char(';')) + 1, 64));
-                    return r;
+                QStringList f = c.split(QLatin1Char(';'));
+                if ((truque == 4 || truque == 5) && ehDo(c, "baralho")) {
+                    // The last entry the first again, or a known multiple of it: a tag.
+                    QString primeira = f[4].left(64);
+                    if (truque == 5)
+                        primeira = hexDe(prova::vezes(prova::Escalar{7}, pontoDe(primeira)));
+                    f[4].replace(f[4].size() - 64, 64, primeira);
                 }
-                if (truque == 5 && ehDo(c, "fim"))
-                    return trocaUltimoDigito(c);
-                return c;
+                // The shares of the first two cards each in the other's place.
+                if (truque == 6 && (ehDo(c, "chaves") || ehDo(c, "embaralhado"))) {
+                    QString &partes = f[ehDo(c, "chaves") ? 3 : 6];
+                    partes = partes.mid(64, 64) + partes.left(64) + partes.mid(128);
+                }
+                return f.join(QLatin1Char(';'));
             };
         });
         Ponte ponte;
@@ -205,10 +235,82 @@ private slots:
         else
             QVERIFY2(recebeuCaixa(p, mensagem), qPrintable(p.caixas->textos.join(QLatin1Char('|'))));
         QVERIFY(p.caixas->textos.first().startsWith(QStringLiteral("O adversário ")));
+        // The tagged deck is caught at its first message: the honest copy answered nothing.
+        if (truque == 5)
+            QVERIFY(std::none_of(ponte.doCliente.begin(), ponte.doCliente.end(),
+                                 [](const QByteArray &c) { return c.startsWith("Justo;"); }));
         const QStringList fim = {QStringLiteral("Desconectado..."), QStringLiteral("Aguardando Conexão...")};
         QVERIFY(espera([&] { return fim.contains(honesto->SB->texto(0)); }));
         QTest::qWait(50);
         QVERIFY(fim.contains(honesto->SB->texto(0)));
+    }
+
+    // A copy that leaves for good with a step of the deal's proofs owed: the
+    // other says so in the chat memo and aloud, and nothing of the hand counts.
+    void saiSemProvar_data()
+    {
+        QTest::addColumn<bool>("servidorSai");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("o cliente sai sem embaralhar")
+            << false << QStringLiteral("O adversário saiu sem provar a mão: faltou o embaralhamento do baralho.");
+        QTest::newRow("o servidor sai sem dar as chaves")
+            << true << QStringLiteral("O adversário saiu sem provar a mão: faltaram as chaves das suas cartas.");
+    }
+    void saiSemProvar()
+    {
+        QFETCH(bool, servidorSai);
+        QFETCH(QString, mensagem);
+        Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), 0, semLinha);
+        Ponte ponte;
+        const QByteArray devido = servidorSai ? ";chaves;" : ";embaralhado;";
+        ponte.segura = [&](bool doServidor, const QByteArray &c) {
+            return doServidor == servidorSai && c.startsWith("Justo;") && c.contains(devido);
+        };
+        QVERIFY(conectaPelaPonte(p, ponte));
+        QStringList falas;
+        TfrmPrincipal *fica = servidorSai ? p.c : p.s;
+        connect(fica->Locutor, &TLocutor::falou, this, [&](const QString &t) { falas << t; });
+        p.sorteio->proximaMao(Roteiro);
+        QTest::mouseClick(p.s->btnNovoJogo, Qt::LeftButton);
+        QVERIFY(espera([&] { return !ponte.seguros.isEmpty(); }, 5000));
+        (servidorSai ? p.s : p.c)->btnDesconectar->click();
+        QVERIFY2(espera([&] { return fica->Chat2->toPlainText().contains(mensagem); }, 5000),
+                 qPrintable(fica->Chat2->toPlainText()));
+        QVERIFY(espera([&] { return falas.join(QLatin1Char(' ')).contains(mensagem); }));
+        QCOMPARE(fica->lblPontos1->text(), QStringLiteral("00"));
+        QCOMPARE(fica->lblPontos2->text(), QStringLiteral("00"));
+        QCOMPARE(fica->Chat2->toPlainText().count(mensagem), 1);
+    }
+
+    // The connection breaks with the client's deck on its way: the rejoin
+    // sends it again, and the hand deals, plays and scores as usual.
+    void retomadaTrazAProva()
+    {
+        Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), 0, [](Ambiente &a, bool) {
+            a.privado = false;
+            a.rediscaMs = 30;
+        });
+        Ponte ponte;
+        // The deck and all the client sends after it on that connection are lost with it.
+        bool perdendo = false;
+        ponte.segura = [&](bool doServidor, const QByteArray &c) {
+            if (!doServidor && ponte.seguros.isEmpty() && c.startsWith("Justo;") && c.contains(";embaralhado;"))
+                perdendo = true;
+            if (!doServidor && c.startsWith("TrucoBR01;"))
+                perdendo = false;
+            return !doServidor && perdendo;
+        };
+        QVERIFY(conectaPelaPonte(p, ponte));
+        p.sorteio->proximaMao(Roteiro);
+        QTest::mouseClick(p.s->btnNovoJogo, Qt::LeftButton);
+        QVERIFY(espera([&] { return !ponte.seguros.isEmpty(); }, 5000));
+        p.c->Client->abort();
+        QVERIFY(espera([&] { return p.vez() != nullptr; }, 10000));
+        QVERIFY(p.vaza(1, 1, 1) && p.vaza(2, 2, 2) && p.fim());
+        QVERIFY(p.s->lblPontos1->text() != QLatin1String("00") || p.s->lblPontos2->text() != QLatin1String("00"));
+        QCOMPARE(p.c->lblPontos2->text(), p.s->lblPontos1->text());
+        QVERIFY(!p.s->Chat2->toPlainText().contains(QStringLiteral("sem provar")));
+        QVERIFY(p.caixas->textos.isEmpty());
     }
 
     // truco-robo from the command line against the board, over the private

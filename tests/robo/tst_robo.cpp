@@ -6,6 +6,7 @@
 #include "robo/torneio.h"
 
 #include <QEventLoop>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QTest>
 #include <cmath>
@@ -159,6 +160,7 @@ private slots:
     void conversaNaoContaAMao();
     void partidaInteiraSemAvisos_data();
     void partidaInteiraSemAvisos();
+    void saiSemProvar();
 };
 
 void TestRobo::naoVeAsCartasDoOponente_data()
@@ -634,6 +636,33 @@ void TestRobo::partidaInteiraSemAvisos()
     QCOMPARE(servidor.partidasJogadas(), 1);
     QCOMPARE(cliente.partidasJogadas(), 1);
     QCOMPARE(avisosQt, QStringList());
+}
+
+// A client that takes the robot's fair deck and leaves without its own: the
+// robot ends with the hand's proof owed, as it ends on a cheat.
+void TestRobo::saiSemProvar()
+{
+    OpcoesPar a;
+    a.esperaMs = 0;
+    ParRobo servidor(a);
+    QString motivo;
+    connect(&servidor, &ParRobo::terminou, this, [&](const QString &m) { motivo = m; });
+    QVERIFY(servidor.escuta(QHostAddress::LocalHost, 0));
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, servidor.portaEscuta());
+    QVERIFY(peer.waitForConnected(5000));
+    // A copy of ours with the fair deal only: a departure is final.
+    peer.write(QByteArray("TrucoBR01;\xFF", 11) + "Extensoes;justo\xFF");
+    QByteArray vindo;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            vindo += peer.readAll();
+            return vindo.contains("Justo;1;baralho;");
+        },
+        20000));
+    peer.abort();
+    QVERIFY(QTest::qWaitFor([&] { return !motivo.isEmpty(); }, 20000));
+    QCOMPARE(motivo, QStringLiteral("O adversário saiu sem provar a mão: faltou o embaralhamento do baralho."));
 }
 
 QTEST_GUILESS_MAIN(TestRobo)
