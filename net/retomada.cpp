@@ -47,6 +47,15 @@ bool numero(const QString &s, quint64 &n)
     return true;
 }
 
+// The names of a well-formed announcement; none otherwise.
+QStringList recursos(const QString &carga)
+{
+    static const QRegularExpression lista(QStringLiteral("^[a-z0-9]{1,20}(,[a-z0-9]{1,20})*$"));
+    if (carga.size() > TRetomada::LimiteAnuncio || !lista.match(carga).hasMatch())
+        return {};
+    return carga.split(QLatin1Char(','));
+}
+
 bool credencial(const QString &id, const QString &segredo)
 {
     static const QRegularExpression hexId(QStringLiteral("^[0-9a-f]{16}$"));
@@ -119,14 +128,9 @@ void TRetomada::identificou(bool servidor)
     if (!FOferece)
         return;
     FEsperaAnuncio.start(FPrazoAnuncioMs);
-    QString anuncio = Anuncio + Recurso;
-    if (FOferecePrivado) {
+    if (FOferecePrivado)
         FConexao.ofereceuPrivado();
-        anuncio += QLatin1Char(',') + RecursoPrivado;
-    }
-    if (FOfereceJusto)
-        anuncio += QLatin1Char(',') + RecursoJusto;
-    anuncio += QLatin1Char(',') + RecursoPulso;
+    const QString anuncio = this->anuncio();
     if (FEstado == Estado::Livre) {
         // A connection of its own: whatever an earlier one numbered is gone.
         FRegistro.clear();
@@ -152,6 +156,16 @@ void TRetomada::identificou(bool servidor)
     }
 }
 
+QString TRetomada::anuncio() const
+{
+    QString a = Anuncio + Recurso;
+    if (FOferecePrivado)
+        a += QLatin1Char(',') + RecursoPrivado;
+    if (FOfereceJusto)
+        a += QLatin1Char(',') + RecursoJusto;
+    return a + QLatin1Char(',') + RecursoPulso;
+}
+
 void TRetomada::pedeVolta()
 {
     FVoltaPendente = false;
@@ -171,15 +185,12 @@ void TRetomada::peerEhOriginal()
 void TRetomada::recebeAnuncio(bool servidor, const QString &carga)
 {
     // Only right after the identification, once, and well formed.
-    if (!FAnunciou || FPeerAnunciou || FContadosConexao > 0 || carga.size() > LimiteAnuncio)
-        return;
-    static const QRegularExpression lista(QStringLiteral("^[a-z0-9]{1,20}(,[a-z0-9]{1,20})*$"));
-    if (!lista.match(carga).hasMatch())
+    const QStringList recursos = ::recursos(carga);
+    if (!FAnunciou || FPeerAnunciou || FContadosConexao > 0 || recursos.isEmpty())
         return;
     FPeerAnunciou = true;
     FPeerOriginal = false;
     FEsperaAnuncio.stop();
-    const QStringList recursos = carga.split(QLatin1Char(','));
     FPeerRetoma = recursos.contains(Recurso);
     FPeerJusto = recursos.contains(RecursoJusto);
     // The server deals: from now on it knows.
@@ -406,4 +417,80 @@ void TRetomada::esquece()
     FBase = FRecebidos = 0;
     FContando = false;
     FPeerAnunciou = FPeerRetoma = FPeerPrivado = FPeerOriginal = FPeerPulso = FPediu = FPeerJusto = FPeerSabeJusto = false;
+}
+
+void TRetomada::saudaAspirante()
+{
+    FAspirante.identificado = true;
+    if (FOferecePrivado)
+        FConexao.aspiranteOferecePrivado();
+    FConexao.enviaAspirante(anuncio());
+}
+
+// Only what a copy of ours coming back sends, in the order it sends it.
+void TRetomada::doAspirante(const QString &comando)
+{
+    if (comando.startsWith(Privado) || comando == TConexao::Pulso)
+        return;
+    if (comando.startsWith(Anuncio) && !FAspirante.anunciou) {
+        const QStringList r = recursos(comando.mid(Anuncio.size()));
+        if (!r.contains(Recurso)) {
+            recusaAspirante();
+            return;
+        }
+        FAspirante.anunciou = true;
+        FAspirante.privado = r.contains(RecursoPrivado);
+        FAspirante.justo = r.contains(RecursoJusto);
+        FAspirante.pulso = r.contains(RecursoPulso);
+        if (FOferecePrivado && FAspirante.privado)
+            FConexao.aspiranteEnviaChave(comando);
+        return;
+    }
+    const QStringList partes = comando.split(QLatin1Char(';'));
+    quint64 n = 0;
+    // The secret counts only sealed, when both named the line.
+    const bool selado = !(FOferecePrivado && FAspirante.privado) || FConexao.aspiranteSelado();
+    if (FAspirante.anunciou && selado && comando.startsWith(Volta) && partes.size() == 5
+        && credencial(partes[2], partes[3]) && numero(partes[4], n) && validaPedido(partes[2], partes[3], n)) {
+        FAspirante.pedido = n;
+        FConexao.preparaAspirante();
+        return;
+    }
+    recusaAspirante();
+}
+
+void TRetomada::recusaAspirante()
+{
+    // Only a copy of ours is told.
+    if (FAspirante.anunciou)
+        FConexao.enviaAspirante(Recusa);
+    FConexao.recusaAspirante();
+    FAspirante = {};
+}
+
+void TRetomada::assumiuAspirante()
+{
+    FPedido.stop();
+    FEsperaAnuncio.stop();
+    FAnunciou = FPeerAnunciou = FPeerRetoma = FPediu = true;
+    FPeerOriginal = FVoltaPendente = false;
+    FPeerPrivado = FAspirante.privado;
+    FPeerPulso = FAspirante.pulso;
+    FPeerJusto = FPeerSabeJusto = FAspirante.justo;
+    FContadosConexao = 0;
+    const quint64 n = std::exchange(FAspirante, {}).pedido;
+    if (FPeerPulso)
+        FConexao.ligaPulso(FPulsoMs, FSilencioMs);
+    // Checked when it asked; what was dropped since cannot be sent again.
+    if (n < FBase || n > enviados()) {
+        esquece();
+        emit desistiu();
+        return;
+    }
+    FConexao.envia(Aceita + QString::number(FRecebidos));
+    reenviaDesde(n);
+    FEstado = Estado::Livre;
+    FPrazo.stop();
+    FTique.stop();
+    emit retomou();
 }

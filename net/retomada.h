@@ -101,6 +101,18 @@ public:
     // On purpose: the peer is told, the match is forgotten.
     void encerra();
 
+    // Server: a newcomer beside a live connection (TConexao's aspirante) may
+    // take the seat of a match between copies of ours that is being played.
+    bool aceitaAspirante() const { return FOferece && FEstado == Estado::Livre && FPeerRetoma && temPartida(); }
+    void aspiranteChegou() { FAspirante = {}; }
+    bool aspiranteIdentificado() const { return FAspirante.identificado; }
+    // Its identification came: our announcement, as on any connection.
+    void saudaAspirante();
+    // What it sends after that: its announcement and its seat request; anything else closes it.
+    void doAspirante(const QString &comando);
+    // Its socket is the connection's now: the seat is granted as on a rejoin.
+    void assumiuAspirante();
+
 signals:
     void retomou();
     void recusou();     // server: the new connection may not take the seat
@@ -120,6 +132,8 @@ private:
     void recebeNaEspera(bool servidor, const QString &comando);
     void pedeVolta();
     void peerEhOriginal();
+    QString anuncio() const;
+    void recusaAspirante();
 
     struct Credencial
     {
@@ -157,6 +171,14 @@ private:
     quint64 FBase = 0;
     quint64 FRecebidos = 0;
     bool FContando = false;        // our announcement went out: what we send is numbered
+
+    // Server: the newcomer's progress, apart from the connection's.
+    struct Aspirante
+    {
+        bool identificado = false, anunciou = false;
+        bool privado = false, justo = false, pulso = false;
+        quint64 pedido = 0;        // our commands it has read
+    } FAspirante;
 
     QTimer FPrazo, FTique, FRedisca, FPedido, FEsperaAnuncio;
     QElapsedTimer FDesde;

@@ -78,6 +78,14 @@ void TSessao::ligaConexao()
     });
     connect(FConexao, &TConexao::leituraServidor, this, [this](QTcpSocket *) { FConexao->leServidor(false); });
     connect(FConexao, &TConexao::linhaPrivada, this, &TSessao::protecao);
+    // The peer coming back on a new connection while the old one still looks alive.
+    FConexao->defineAceitaAspirante([this] { return servidor() && FRetomada->aceitaAspirante(); });
+    connect(FConexao, &TConexao::aspiranteChegou, this, [this] {
+        FRetomada->aspiranteChegou();
+        FRetratoAspirante = FApelidoAspirante = QString();
+    });
+    connect(FConexao, &TConexao::comandoDoAspirante, this, &TSessao::doAspirante);
+    connect(FConexao, &TConexao::aspiranteAprovado, this, &TSessao::tomaAssento);
     connect(FConexao, &TConexao::linhaViolada, this, &TSessao::viola);
 }
 
@@ -125,6 +133,51 @@ bool TSessao::mantem(QTcpSocket *socket)
     FConexao->defineIdentificado(false);
     emit mantida(jaEsperava);
     return true;
+}
+
+// Server: the newcomer is greeted as any connection is; its portrait and
+// nickname wait for the seat.
+void TSessao::doAspirante(const QByteArray &bytes)
+{
+    const QString comando = protocolo::decodifica(bytes);
+    if (!FRetomada->aspiranteIdentificado()) {
+        if (!protocolo::ehIdentificacao(comando)) {
+            FConexao->recusaAspirante();
+            return;
+        }
+        FConexao->enviaAspirante(protocolo::comando(Comando::Perso, QString::number(FRetrato)));
+        FConexao->enviaAspirante(protocolo::comando(Comando::Apelido, FApelido));
+        FRetomada->saudaAspirante();
+        return;
+    }
+    const QString perso = protocolo::literal(Comando::Perso), apelido = protocolo::literal(Comando::Apelido);
+    if (comando.startsWith(perso))
+        FRetratoAspirante = comando.mid(perso.size());
+    else if (comando.startsWith(apelido))
+        FApelidoAspirante = comando.mid(apelido.size());
+    else
+        FRetomada->doAspirante(comando);
+}
+
+// Server: the newcomer proved it is the peer; the seat moves to it at once.
+void TSessao::tomaAssento()
+{
+    if (!FRetomada->temPartida()) {
+        // The match ended meanwhile: the old connection goes as any would.
+        FConexao->recusaAspirante();
+        if (QTcpSocket *s = FConexao->conexaoServidor(); s && !mantem(s))
+            emit saiuCliente(s);
+        return;
+    }
+    // The board keeps what it showed, as across any rejoin.
+    emit mantida(FRetomada->aguardando());
+    FConexao->assumeAspirante();
+    FConexao->defineIdentificado(true);
+    if (!FRetratoAspirante.isNull())
+        recebeRetrato(std::exchange(FRetratoAspirante, QString()));
+    if (!FApelidoAspirante.isNull())
+        recebeApelido(std::exchange(FApelidoAspirante, QString()));
+    FRetomada->assumiuAspirante();
 }
 
 // Server: the new connection may not take the seat; the match keeps waiting.
