@@ -89,6 +89,8 @@ ParRobo::ParRobo(const OpcoesPar &opcoes, QObject *parent)
     o.justo = opcoes.justo;
     o.prazoRetomadaMs = opcoes.prazoRetomadaMs;
     o.rediscaMs = opcoes.rediscaMs;
+    o.pulsoMs = opcoes.pulsoMs;
+    o.silencioMs = opcoes.silencioMs;
     o.embaralhamento = opcoes.embaralhamento;
     o.adulteraJusto = opcoes.adulteraJusto;
     FSessao = new TSessao(*this, FSorteio, o, this);

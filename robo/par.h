@@ -33,6 +33,8 @@ struct OpcoesPar
     bool conversa = true;    // short chat lines on raises and won hands
     int prazoRetomadaMs = 0; // the wait for a dropped peer; 0: the usual
     int rediscaMs = 0;       // client: between attempts to get back; 0: the usual
+    int pulsoMs = 0;         // seam: the heartbeat's beat and silence limit; 0: the usual
+    int silencioMs = 0;
     bool justo = true;       // false: no fair deal
     // Seams: a copy of the plain protocol, one without the private line.
     bool extensoes = true;

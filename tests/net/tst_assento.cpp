@@ -5,8 +5,10 @@
 #include "apoio/muda.h"
 #include "apoio/partida.h"
 #include "net/privada.h"
+#include "robo/par.h"
 
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 
 namespace {
 const QByteArray FF("\xFF", 1);
@@ -157,6 +159,59 @@ private slots:
         QCOMPARE(p.s->Chat2->toPlainText(), memo);
         QVERIFY(terminaMao(p));
         QVERIFY(p.caixas->textos.isEmpty());
+    }
+
+    // The robot serves: it hands the seat over as on a rejoin, and the
+    // hands go on with the same score on both sides.
+    void roboEntregaOAssento()
+    {
+        FechaCaixas caixas;
+        PastaTeste pasta;
+        robo::OpcoesPar o;
+        o.semente = 5;
+        o.esperaMs = 10;
+        o.conversa = false;
+        o.pulsoMs = 300;
+        o.silencioMs = 600000;
+        robo::ParRobo r(o);
+        QSignalSpy fim(&r, &robo::ParRobo::terminou);
+        QVERIFY(r.escuta(QHostAddress::LocalHost, 0));
+        PonteMuda ponte;
+        QVERIFY(ponte.abre(r.portaEscuta()));
+        Ambiente a = pasta.ambiente(ponte.porta());
+        a.pulsoMs = 300;
+        a.silencioMs = 1500;
+        a.rediscaMs = 200;
+        Programa prog(a);
+        TfrmPrincipal *c = prog.frmPrincipal;
+        c->show();
+        c->FormActivate();
+        c->txtServidor->setText(QStringLiteral("127.0.0.1"));
+        c->btnConectar->click();
+        int maos = 0;
+        connect(&r, &robo::ParRobo::maoEncerrada, this, [&] { ++maos; });
+        QTimer pessoa;
+        pessoa.setInterval(2);
+        connect(&pessoa, &QTimer::timeout, this, [&] { jogaComoPessoa(prog); });
+        pessoa.start();
+        QVERIFY(espera([&] { return maos >= 1 && !EspiaPrincipal{*c}.idPartida().isEmpty(); }, 10000));
+
+        ponte.emudece();
+        bool viu = false;
+        QVERIFY(espera([&] {
+            viu = viu || esperando(c);
+            return viu && c->SB->texto(0) == Ok && ponte.ladoServidor(0) == QAbstractSocket::UnconnectedState;
+        }, 20000));
+        QCOMPARE(ponte.conexoes(), 2);
+        const int antes = maos;
+        QVERIFY(espera([&] { return maos >= antes + 2; }, 20000));
+        pessoa.stop();
+        QVERIFY(fim.isEmpty());
+        QVERIFY(espera([&] {
+            return regras::lePlacar(c->lblPontos2->text()) == r.placar()[0]
+                   && regras::lePlacar(c->lblPontos1->text()) == r.placar()[1];
+        }, 5000));
+        QVERIFY(caixas.textos.isEmpty());
     }
 
     // Between copies that speak only the original protocol there is no
