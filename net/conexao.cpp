@@ -704,9 +704,8 @@ bool TConexao::aspira(QTcpSocket *s)
     connect(s, &QTcpSocket::disconnected, this, perde);
     connect(s, &QTcpSocket::errorOccurred, this, perde);
     QTimer::singleShot(FPrazoLinhaMs, s, perde);
+    // Nothing is written to it yet: see TRetomada::doAspirante.
     emit aspiranteChegou();
-    s->write(protocolo::codificaComando(protocolo::identificacao()));
-    s->flush();
     if (s->bytesAvailable() > 0)
         QMetaObject::invokeMethod(this, le, Qt::QueuedConnection);
     return true;

@@ -1,6 +1,7 @@
 #include "net/retomada.h"
 
 #include "net/conexao.h"
+#include "net/protocolo.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -71,6 +72,7 @@ TRetomada::TRetomada(TConexao &conexao, QObject *pai)
     FRedisca.setSingleShot(true);
     FPedido.setSingleShot(true);
     FEsperaAnuncio.setSingleShot(true);
+    FEsperaAspirante.setSingleShot(true);
     FTique.setInterval(1000);
     connect(&FPrazo, &QTimer::timeout, this, [this] {
         esquece();
@@ -86,6 +88,11 @@ TRetomada::TRetomada(TConexao &conexao, QObject *pai)
             recusa();
     });
     connect(&FEsperaAnuncio, &QTimer::timeout, this, &TRetomada::peerEhOriginal);
+    // A newcomer that does not announce at once is not a copy of ours coming back.
+    connect(&FEsperaAspirante, &QTimer::timeout, this, [this] {
+        if (!FAspirante.anunciou && FConexao.temAspirante())
+            recusaAspirante();
+    });
 }
 
 void TRetomada::defineRediscagem(int primeiraMs, int maximaMs)
@@ -128,9 +135,10 @@ void TRetomada::identificou(bool servidor)
     if (!FOferece)
         return;
     FEsperaAnuncio.start(FPrazoAnuncioMs);
-    if (FOferecePrivado)
+    const bool cedo = std::exchange(FAnunciouCedo, false);
+    if (FOferecePrivado && !cedo)
         FConexao.ofereceuPrivado();
-    const QString anuncio = this->anuncio();
+    const QString anuncio = cedo ? QString() : this->anuncio();
     if (FEstado == Estado::Livre) {
         // A connection of its own: whatever an earlier one numbered is gone.
         FRegistro.clear();
@@ -139,11 +147,13 @@ void TRetomada::identificou(bool servidor)
         FId.clear();
         FSegredo.clear();
         FContando = true;
-        FConexao.envia(anuncio);
+        if (!cedo)
+            FConexao.envia(anuncio);
         return;
     }
     FEstado = Estado::Reatando;
-    FConexao.envia(anuncio);
+    if (!cedo)
+        FConexao.envia(anuncio);
     if (servidor) {
         FPedido.start(PrazoPedidoMs);
     } else {
@@ -164,6 +174,17 @@ QString TRetomada::anuncio() const
     if (FOfereceJusto)
         a += QLatin1Char(',') + RecursoJusto;
     return a + QLatin1Char(',') + RecursoPulso;
+}
+
+void TRetomada::conectouDeVolta()
+{
+    FAnunciouCedo = false;
+    if (!FOferece || FEstado != Estado::Aguardando)
+        return;
+    if (FOferecePrivado)
+        FConexao.ofereceuPrivado();
+    FConexao.envia(anuncio());
+    FAnunciouCedo = true;
 }
 
 void TRetomada::pedeVolta()
@@ -349,6 +370,7 @@ bool TRetomada::caiu(bool servidor)
 {
     FPedido.stop();
     FEsperaAnuncio.stop();
+    FAnunciouCedo = false;
     if (FEstado == Estado::Reatando) {
         FEstado = Estado::Aguardando;
         if (!servidor)
@@ -415,53 +437,68 @@ void TRetomada::esquece()
     FCredenciais.clear();
     FRegistro.clear();
     FBase = FRecebidos = 0;
-    FContando = false;
+    FContando = FAnunciouCedo = false;
     FPeerAnunciou = FPeerRetoma = FPeerPrivado = FPeerOriginal = FPeerPulso = FPediu = FPeerJusto = FPeerSabeJusto = false;
 }
 
-void TRetomada::saudaAspirante()
+void TRetomada::aspiranteChegou()
 {
-    FAspirante.identificado = true;
-    if (FOferecePrivado)
-        FConexao.aspiranteOferecePrivado();
-    FConexao.enviaAspirante(anuncio());
+    FAspirante = {};
+    FEsperaAspirante.start(FPrazoAnuncioMs);
 }
 
 // Only what a copy of ours coming back sends, in the order it sends it.
-void TRetomada::doAspirante(const QString &comando)
+bool TRetomada::doAspirante(const QString &comando)
 {
-    if (comando.startsWith(Privado) || comando == TConexao::Pulso)
-        return;
-    if (comando.startsWith(Anuncio) && !FAspirante.anunciou) {
-        const QStringList r = recursos(comando.mid(Anuncio.size()));
+    if (!FAspirante.identificado) {
+        FAspirante.identificado = protocolo::ehIdentificacao(comando);
+        if (!FAspirante.identificado)
+            recusaAspirante();
+        return false;
+    }
+    if (!FAspirante.anunciou) {
+        const QStringList r = comando.startsWith(Anuncio) ? recursos(comando.mid(Anuncio.size())) : QStringList();
         if (!r.contains(Recurso)) {
             recusaAspirante();
-            return;
+            return false;
         }
+        FEsperaAspirante.stop();
         FAspirante.anunciou = true;
         FAspirante.privado = r.contains(RecursoPrivado);
         FAspirante.justo = r.contains(RecursoJusto);
         FAspirante.pulso = r.contains(RecursoPulso);
-        if (FOferecePrivado && FAspirante.privado)
-            FConexao.aspiranteEnviaChave(comando);
-        return;
+        FAspirante.anuncio = comando;
+        return true;
     }
+    if (comando.startsWith(Privado) || comando == TConexao::Pulso)
+        return false;
     const QStringList partes = comando.split(QLatin1Char(';'));
     quint64 n = 0;
     // The secret counts only sealed, when both named the line.
     const bool selado = !(FOferecePrivado && FAspirante.privado) || FConexao.aspiranteSelado();
-    if (FAspirante.anunciou && selado && comando.startsWith(Volta) && partes.size() == 5
-        && credencial(partes[2], partes[3]) && numero(partes[4], n) && validaPedido(partes[2], partes[3], n)) {
+    if (selado && comando.startsWith(Volta) && partes.size() == 5 && credencial(partes[2], partes[3])
+        && numero(partes[4], n) && validaPedido(partes[2], partes[3], n)) {
         FAspirante.pedido = n;
         FConexao.preparaAspirante();
-        return;
+        return false;
     }
     recusaAspirante();
+    return false;
+}
+
+void TRetomada::saudaAspirante()
+{
+    if (FOferecePrivado)
+        FConexao.aspiranteOferecePrivado();
+    FConexao.enviaAspirante(anuncio());
+    if (FOferecePrivado && FAspirante.privado)
+        FConexao.aspiranteEnviaChave(FAspirante.anuncio);
 }
 
 void TRetomada::recusaAspirante()
 {
-    // Only a copy of ours is told.
+    FEsperaAspirante.stop();
+    // Only a copy of ours that was greeted is told.
     if (FAspirante.anunciou)
         FConexao.enviaAspirante(Recusa);
     FConexao.recusaAspirante();

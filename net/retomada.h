@@ -84,6 +84,9 @@ public:
     // Numbered and kept for a rejoin: everything but the nickname, the portrait and the negotiation.
     static bool contaNaPartida(const QString &comando);
 
+    // Client: connected again to the server of a kept match: the announcement
+    // goes at once, before the server speaks.
+    void conectouDeVolta();
     // This copy's identification steps ran: announce; a client that waits asks for its seat.
     void identificou(bool servidor);
     // Every command received while identified; false when the board must not handle it.
@@ -104,12 +107,15 @@ public:
     // Server: a newcomer beside a live connection (TConexao's aspirante) may
     // take the seat of a match between copies of ours that is being played.
     bool aceitaAspirante() const { return FOferece && FEstado == Estado::Livre && FPeerRetoma && temPartida(); }
-    void aspiranteChegou() { FAspirante = {}; }
-    bool aspiranteIdentificado() const { return FAspirante.identificado; }
-    // Its identification came: our announcement, as on any connection.
+    void aspiranteChegou();
+    // What it sends, in order: its identification and its announcement,
+    // before anything is written to it; true when it is to be greeted now
+    // (the identification, portrait and nickname, then saudaAspirante()).
+    // Then its seat request. Anything else closes it.
+    bool doAspirante(const QString &comando);
+    bool aspiranteSaudado() const { return FAspirante.anunciou; }
+    // Our announcement, and our key lines when both name the line.
     void saudaAspirante();
-    // What it sends after that: its announcement and its seat request; anything else closes it.
-    void doAspirante(const QString &comando);
     // Its socket is the connection's now: the seat is granted as on a rejoin.
     void assumiuAspirante();
 
@@ -146,6 +152,7 @@ private:
     bool FOferecePrivado = true;
     bool FOfereceJusto = true;
     bool FVoltaPendente = false;   // client: the seat is asked for once the line is private
+    bool FAnunciouCedo = false;    // client: this connection's announcement went with the identification
     int FPrazoMs = PrazoPadraoMs;
     int FPrazoAnuncioMs = PrazoAnuncioMs;
     int FPulsoMs, FSilencioMs;
@@ -178,8 +185,9 @@ private:
         bool identificado = false, anunciou = false;
         bool privado = false, justo = false, pulso = false;
         quint64 pedido = 0;        // our commands it has read
+        QString anuncio;
     } FAspirante;
 
-    QTimer FPrazo, FTique, FRedisca, FPedido, FEsperaAnuncio;
+    QTimer FPrazo, FTique, FRedisca, FPedido, FEsperaAnuncio, FEsperaAspirante;
     QElapsedTimer FDesde;
 };

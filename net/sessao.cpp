@@ -48,6 +48,7 @@ void TSessao::ligaConexao()
         // this the second waits for the peer's delayed acknowledgement.
         FConexao->cliente()->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         FConexao->enviaIdentificacao(FConexao->cliente());
+        FRetomada->conectouDeVolta();
     });
     connect(FConexao, &TConexao::erroCliente, this, [this](QAbstractSocket::SocketError erro) {
         if (FRetomada->estado() == TRetomada::Estado::Aguardando) {
@@ -135,28 +136,23 @@ bool TSessao::mantem(QTcpSocket *socket)
     return true;
 }
 
-// Server: the newcomer is greeted as any connection is; its portrait and
-// nickname wait for the seat.
+// Server: nothing is written to the newcomer until it is known to be a copy
+// of ours coming back; then it is greeted as any connection is. Its
+// portrait and nickname wait for the seat.
 void TSessao::doAspirante(const QByteArray &bytes)
 {
     const QString comando = protocolo::decodifica(bytes);
-    if (!FRetomada->aspiranteIdentificado()) {
-        if (!protocolo::ehIdentificacao(comando)) {
-            FConexao->recusaAspirante();
-            return;
-        }
+    const QString perso = protocolo::literal(Comando::Perso), apelido = protocolo::literal(Comando::Apelido);
+    if (FRetomada->aspiranteSaudado() && comando.startsWith(perso)) {
+        FRetratoAspirante = comando.mid(perso.size());
+    } else if (FRetomada->aspiranteSaudado() && comando.startsWith(apelido)) {
+        FApelidoAspirante = comando.mid(apelido.size());
+    } else if (FRetomada->doAspirante(comando)) {
+        FConexao->enviaAspirante(protocolo::identificacao());
         FConexao->enviaAspirante(protocolo::comando(Comando::Perso, QString::number(FRetrato)));
         FConexao->enviaAspirante(protocolo::comando(Comando::Apelido, FApelido));
         FRetomada->saudaAspirante();
-        return;
     }
-    const QString perso = protocolo::literal(Comando::Perso), apelido = protocolo::literal(Comando::Apelido);
-    if (comando.startsWith(perso))
-        FRetratoAspirante = comando.mid(perso.size());
-    else if (comando.startsWith(apelido))
-        FApelidoAspirante = comando.mid(apelido.size());
-    else
-        FRetomada->doAspirante(comando);
 }
 
 // Server: the newcomer proved it is the peer; the seat moves to it at once.

@@ -88,31 +88,36 @@ private slots:
 
     // Newcomers that are not the peer coming back, while a hand is played:
     // each is closed, sees no seat granted, and the match goes on as it was.
+    // One that does not announce itself at once is never written to.
     void intruso_data()
     {
         QTest::addColumn<QByteArray>("envio");   // after the identification; %ID% etc. filled in
         QTest::addColumn<bool>("metadeDaChave");
+        QTest::addColumn<bool>("saudado");
         QTest::addColumn<QByteArray>("resposta");
         const QByteArray anuncio = "Extensoes;retoma,pulso" + FF;
         const QByteArray privado = "Extensoes;retoma,privado2,justo,pulso" + FF;
         const QByteArray perfil = "Perso;1" + FF + "Apelido;Zeca" + FF;
-        QTest::newRow("protocolo original") << perfil << false << QByteArray();
-        QTest::newRow("comando de partida") << perfil + "Chat1;oi" + FF << false << QByteArray();
-        QTest::newRow("sem retomada") << perfil + "Extensoes;pulso" + FF << false << QByteArray();
-        QTest::newRow("segredo errado") << perfil + anuncio + "Retoma;volta;%ID%;" + QByteArray(32, '0') + ";%N%" + FF
-                                        << false << QByteArray("Retoma;recusa");
-        QTest::newRow("partida errada") << perfil + anuncio + "Retoma;volta;" + QByteArray(16, '0') + ";%SEGREDO%;%N%" + FF
-                                        << false << QByteArray("Retoma;recusa");
-        QTest::newRow("comandos demais") << perfil + anuncio + "Retoma;volta;%ID%;%SEGREDO%;%MAIS%" + FF << false
+        QTest::newRow("protocolo original calado") << QByteArray() << false << false << QByteArray();
+        QTest::newRow("protocolo original") << perfil + "Chat1;oi" + FF << false << false << QByteArray();
+        QTest::newRow("sem retomada") << "Extensoes;pulso" + FF + perfil << false << false << QByteArray();
+        QTest::newRow("comando de partida") << anuncio + perfil + "Chat1;oi" + FF << false << true
+                                            << QByteArray("Retoma;recusa");
+        QTest::newRow("segredo errado") << anuncio + perfil + "Retoma;volta;%ID%;" + QByteArray(32, '0') + ";%N%" + FF
+                                        << false << true << QByteArray("Retoma;recusa");
+        QTest::newRow("partida errada") << anuncio + perfil + "Retoma;volta;" + QByteArray(16, '0') + ";%SEGREDO%;%N%" + FF
+                                        << false << true << QByteArray("Retoma;recusa");
+        QTest::newRow("comandos demais") << anuncio + perfil + "Retoma;volta;%ID%;%SEGREDO%;%MAIS%" + FF << false << true
                                          << QByteArray("Retoma;recusa");
-        QTest::newRow("segredo em claro") << perfil + privado + "Retoma;volta;%ID%;%SEGREDO%;%N%" + FF << false
+        QTest::newRow("segredo em claro") << privado + perfil + "Retoma;volta;%ID%;%SEGREDO%;%N%" + FF << false << true
                                           << QByteArray();
-        QTest::newRow("chave pela metade") << perfil + privado << true << QByteArray();
+        QTest::newRow("chave pela metade") << privado + perfil << true << true << QByteArray();
     }
     void intruso()
     {
         QFETCH(QByteArray, envio);
         QFETCH(bool, metadeDaChave);
+        QFETCH(bool, saudado);
         QFETCH(QByteArray, resposta);
         Partida p;
         QVERIFY(p.conecta());
@@ -121,6 +126,7 @@ private slots:
         EspiaPrincipal es{*p.s}, ec{*p.c};
         // Those that stall are given up sooner.
         es.conexao().definePrazoLinha(1000);
+        es.retomada().definePrazoAnuncio(500);
         const QPointer<QTcpSocket> velho = es.conexoes().value(0);
         const QString prompt = p.s->SB->texto(2), memo = p.s->Chat2->toPlainText();
         envio.replace("%ID%", ec.idPartida().toLatin1())
@@ -145,12 +151,13 @@ private slots:
             return intruso.state() == QAbstractSocket::UnconnectedState;
         }, 20000));
         vindo += intruso.readAll();
-        QVERIFY2(vindo.startsWith(Identificacao), vindo.constData());
+        if (saudado)
+            QVERIFY2(vindo.startsWith(Identificacao), vindo.constData());
+        else
+            QCOMPARE(vindo, QByteArray());
         QVERIFY(!vindo.contains("Retoma;aceita"));
         if (!resposta.isEmpty())
             QVERIFY2(vindo.contains(resposta), vindo.constData());
-        if (!envio.contains("Extensoes;"))
-            QVERIFY(!vindo.contains("Retoma;"));
 
         QVERIFY(!caiu);
         QCOMPARE(es.conexoes().value(0), velho.data());
