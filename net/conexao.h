@@ -113,9 +113,10 @@ public:
     bool pulsando() const;
 
     // Server: a newcomer while the client still looks connected. When
-    // `aceita` says so it is greeted and checked on its own (framing, private
-    // line) beside the live connection, which it leaves untouched; its
-    // commands come by comandoDoAspirante. It gets the seat through
+    // `aceita` says so it is kept and checked on its own (framing, private
+    // line) beside the live connection, which it leaves untouched; nothing
+    // is written to it but what the session sends, and its commands come by
+    // comandoDoAspirante. It gets the seat through
     // preparaAspirante() and then assumeAspirante() on aspiranteAprovado, or
     // is closed alone by recusaAspirante(). One at a time: a later one
     // replaces it. Given up after the key lines' limit.
