@@ -101,10 +101,13 @@ QTcpServer *TConexao::servidor()
     Servidor->setObjectName(QStringLiteral("Servidor"));
     connect(Servidor, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *s = Servidor->nextPendingConnection()) {
-            // The game has one opponent: a second client is closed at once.
+            // The game has one opponent: a second client is closed at once,
+            // unless it may be the same one coming back.
             if (QTcpSocket *atual = conexaoServidor(); atual && !conexaoTerminou(atual)) {
-                s->abort();
-                s->deleteLater();
+                if (!aspira(s)) {
+                    s->abort();
+                    s->deleteLater();
+                }
                 continue;
             }
             // Served after the departure of a client that has just gone, which is queued.
@@ -143,8 +146,10 @@ void TConexao::aceitaConexao(QTcpSocket *s)
     }
     if (QTcpSocket *atual = conexaoServidor()) {
         if (!conexaoTerminou(atual)) {
-            s->abort();
-            s->deleteLater();
+            if (!aspira(s)) {
+                s->abort();
+                s->deleteLater();
+            }
             return;
         }
         emit saiuCliente(atual);
@@ -152,6 +157,15 @@ void TConexao::aceitaConexao(QTcpSocket *s)
     esqueceLinha();
     FConexoes.append(s);
     FEnquadradores.insert(s, protocolo::Enquadrador());
+    ligaCliente(s);
+    emit novoCliente(s);
+    // Bytes that came before the connection was served raise no signal of their own.
+    if (s->bytesAvailable() > 0)
+        emit leituraServidor(s);
+}
+
+void TConexao::ligaCliente(QTcpSocket *s)
+{
     const QPointer<QTcpSocket> p(s);
     connect(s, &QTcpSocket::readyRead, this, [this, p] { emit leituraServidor(p); });
     connect(s, &QTcpSocket::disconnected, this, [this, p] {
@@ -172,10 +186,6 @@ void TConexao::aceitaConexao(QTcpSocket *s)
                 emit erroDoCliente(p, erro);
         });
     });
-    emit novoCliente(s);
-    // Bytes that came before the connection was served raise no signal of their own.
-    if (s->bytesAvailable() > 0)
-        emit leituraServidor(s);
 }
 
 void TConexao::silencia()
@@ -198,6 +208,7 @@ void TConexao::despede(const std::function<void()> &aoSair)
 {
     ++FGeracaoConexao;
     paraPulso();
+    recusaAspirante();
     if (Servidor)
         Servidor->close();
     QTcpSocket *s = FPapel() == Papel::Servidor ? conexaoServidor() : Client.data();
@@ -271,6 +282,7 @@ void TConexao::descarta(QTcpSocket *s)
 
 void TConexao::fechaServidor()
 {
+    recusaAspirante();
     if (FPapel() == Papel::Servidor)
         selaAntesDeFechar(conexaoServidor());
     for (QTcpSocket *s : QList<QTcpSocket *>(FConexoes))
@@ -316,7 +328,8 @@ void TConexao::leCliente(bool aindaQueCheia)
 void TConexao::leServidor(bool aindaQueCheia)
 {
     QTcpSocket *s = conexaoServidor();
-    if (!s || !s->isOpen())
+    // An old connection whose seat is being taken reads nothing more.
+    if (!s || !s->isOpen() || (FAspirante && FAspirante->pronto))
         return;
     // Bytes held back by a long queue still say the peer is there.
     if (s->bytesAvailable() > 0)
@@ -444,10 +457,15 @@ void TConexao::esqueceVinculo()
     FVinculo.clear();
 }
 
+std::unique_ptr<TLinhaPrivada> TConexao::novaLinha() const
+{
+    return std::make_unique<TLinhaPrivada>(FPapel() == Papel::Servidor);
+}
+
 void TConexao::ofereceuPrivado()
 {
     esqueceLinha();
-    FLinha = std::make_unique<TLinhaPrivada>(FPapel() == Papel::Servidor);
+    FLinha = novaLinha();
     FLinha->defineVinculo(FVinculo);
 }
 
@@ -580,50 +598,56 @@ void TConexao::viola(const QString &mensagem)
 // Until the line is up, bytes are framed one command at a time: the key
 // lines are answered as they come, and what follows the last is sealed and
 // is opened before it is framed.
-QList<QByteArray> TConexao::enquadra(protocolo::Enquadrador &e, const QByteArray &bytes)
+TConexao::Enquadrado TConexao::enquadraPela(protocolo::Enquadrador &e, TLinhaPrivada *linha, const QByteArray &bytes)
 {
-    if (FViolada)
-        return {};
-    QList<QByteArray> comandos;
+    Enquadrado r;
     QByteArray resto = bytes;
-    if (FLinha && !FLinha->ativa()) {
+    if (linha && !linha->ativa()) {
         while (!resto.isEmpty()) {
             const qsizetype fim = resto.indexOf(protocolo::Terminador);
             if (fim < 0) {
-                comandos += e.recebe(resto);
+                r.comandos += e.recebe(resto);
                 resto.clear();
                 break;
             }
             const QList<QByteArray> cs = e.recebe(resto.left(fim + 1));
             resto.remove(0, fim + 1);
-            comandos += cs;
+            r.comandos += cs;
             if (cs.isEmpty() || !TLinhaPrivada::ehLinha(cs.last()))
                 continue;
             QByteArrayList resposta;
-            QString erro;
-            const TLinhaPrivada::Passo passo = FLinha->recebe(cs.last(), resposta, erro);
-            if (passo == TLinhaPrivada::Passo::Erro) {
-                viola(erro);
-                return comandos;
-            }
-            escreveLinhas(destino(), resposta);
+            const TLinhaPrivada::Passo passo = linha->recebe(cs.last(), resposta, r.erro);
+            if (passo == TLinhaPrivada::Passo::Erro)
+                return r;
+            r.resposta += resposta;
             if (passo == TLinhaPrivada::Passo::Ativa) {
-                liberaRetidos();
+                r.ativou = true;
                 break;
             }
         }
     }
-    if (!FLinha || !FLinha->ativa()) {
-        comandos += e.recebe(resto);
+    if (!linha || !linha->ativa()) {
+        r.comandos += e.recebe(resto);
     } else if (!resto.isEmpty()) {
         QList<QByteArray> claros;
-        QString erro;
-        if (!FLinha->abre(resto, claros, erro))
-            viola(erro);
+        linha->abre(resto, claros, r.erro);
         for (const QByteArray &c : claros)
-            comandos += e.recebe(c);
+            r.comandos += e.recebe(c);
     }
-    return comandos;
+    return r;
+}
+
+QList<QByteArray> TConexao::enquadra(protocolo::Enquadrador &e, const QByteArray &bytes)
+{
+    if (FViolada)
+        return {};
+    Enquadrado r = enquadraPela(e, FLinha.get(), bytes);
+    escreveLinhas(destino(), r.resposta);
+    if (r.ativou)
+        liberaRetidos();
+    if (!r.erro.isEmpty())
+        viola(r.erro);
+    return r.comandos;
 }
 
 void TConexao::ligaPulso(int pulsoMs, int silencioMs)
@@ -672,4 +696,157 @@ void TConexao::batePulso()
         escreve(d, protocolo::codificaComando(Pulso));
         d->flush();
     }
+}
+
+bool TConexao::aspira(QTcpSocket *s)
+{
+    if (FPapel() != Papel::Servidor || !FAceitaAspirante || (FAspirante && FAspirante->pronto) || !FAceitaAspirante())
+        return false;
+    // The latest attempt is the one a client that redials is waiting on.
+    recusaAspirante();
+    FAspirante = std::make_unique<Aspirante>();
+    FAspirante->socket = s;
+    s->setReadBufferSize(LimiteLeitura);
+    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    vivo::liga(s->socketDescriptor());
+    const QPointer<QTcpSocket> p(s);
+    const auto le = [this, p] {
+        if (FAspirante && FAspirante->socket == p)
+            leAspirante();
+    };
+    const auto perde = [this, p] {
+        if (FAspirante && FAspirante->socket == p && !FAspirante->pronto)
+            recusaAspirante();
+    };
+    connect(s, &QTcpSocket::readyRead, this, le);
+    connect(s, &QTcpSocket::disconnected, this, perde);
+    connect(s, &QTcpSocket::errorOccurred, this, perde);
+    QTimer::singleShot(FPrazoLinhaMs, s, perde);
+    // Nothing is written to it yet: see TRetomada::doAspirante.
+    emit aspiranteChegou();
+    if (s->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, le, Qt::QueuedConnection);
+    return true;
+}
+
+void TConexao::leAspirante()
+{
+    Aspirante *a = FAspirante.get();
+    if (!a->socket || a->pronto)
+        return;
+    const Enquadrado r = enquadraPela(a->enquadrador, a->linha.get(), a->socket->readAll());
+    for (const QByteArray &l : r.resposta)
+        a->socket->write(protocolo::codificaComando(QString::fromLatin1(l)));
+    if (r.ativou)
+        for (const QByteArray &b : std::exchange(a->retidos, {}))
+            a->socket->write(a->linha->sela(b));
+    a->socket->flush();
+    if (!r.erro.isEmpty()) {
+        recusaAspirante();
+        return;
+    }
+    const QPointer<QTcpSocket> p = a->socket;
+    for (const QByteArray &c : r.comandos) {
+        // A command may close it, or approve it: what follows then waits for the seat.
+        if (!FAspirante || FAspirante->socket != p)
+            return;
+        if (FAspirante->pronto)
+            FAspirante->depois.append(c);
+        else
+            emit comandoDoAspirante(c);
+    }
+}
+
+void TConexao::enviaAspirante(const QString &texto)
+{
+    if (!FAspirante || !FAspirante->socket)
+        return;
+    Aspirante &a = *FAspirante;
+    const QByteArray bytes = protocolo::codificaComando(texto);
+    if (a.linha && texto.startsWith(Extensoes))
+        a.linha->anotaAnuncio(true, bytes.chopped(1));
+    if (a.linha && a.linha->ativa())
+        a.socket->write(a.linha->sela(bytes));
+    else if (a.linha && a.linha->comecou())
+        a.retidos.append(bytes);
+    else
+        a.socket->write(bytes);
+    a.socket->flush();
+}
+
+void TConexao::aspiranteOferecePrivado()
+{
+    if (!FAspirante)
+        return;
+    FAspirante->linha = novaLinha();
+    // The newcomer claims to be the peer of the live line: it must hold that line's secret.
+    if (FLinha && !FViolada)
+        FAspirante->linha->defineVinculo(FLinha->vinculo());
+}
+
+void TConexao::aspiranteEnviaChave(const QString &anuncioPeer)
+{
+    if (!FAspirante || !FAspirante->socket || !FAspirante->linha || FAspirante->linha->comecou())
+        return;
+    Aspirante &a = *FAspirante;
+    a.linha->anotaAnuncio(false, protocolo::codificaComando(anuncioPeer).chopped(1));
+    for (const QByteArray &l : a.linha->comeca())
+        a.socket->write(protocolo::codificaComando(QString::fromLatin1(l)));
+    a.socket->flush();
+}
+
+bool TConexao::aspiranteSelado() const
+{
+    return FAspirante && FAspirante->linha && FAspirante->linha->ativa();
+}
+
+void TConexao::recusaAspirante()
+{
+    if (!FAspirante)
+        return;
+    const std::unique_ptr<Aspirante> a = std::move(FAspirante);
+    if (a->socket) {
+        a->socket->disconnect(this);
+        a->socket->abort();
+        a->socket->deleteLater();
+    }
+}
+
+void TConexao::preparaAspirante()
+{
+    if (!FAspirante || FAspirante->pronto)
+        return;
+    FAspirante->pronto = true;
+    // The old connection is heard no more; what it had sent is handled first.
+    if (QTcpSocket *velha = conexaoServidor())
+        disconnect(velha, nullptr, this, nullptr);
+    paraPulso();
+    enfileiraAcao([this] {
+        if (FAspirante && FAspirante->socket && FAspirante->socket->state() == QAbstractSocket::ConnectedState) {
+            emit aspiranteAprovado();
+            return;
+        }
+        recusaAspirante();
+        if (QTcpSocket *velha = conexaoServidor())
+            emit saiuCliente(velha);
+    });
+}
+
+void TConexao::assumeAspirante()
+{
+    if (!FAspirante || !FAspirante->socket)
+        return;
+    const std::unique_ptr<Aspirante> a = std::move(FAspirante);
+    for (QTcpSocket *velha : QList<QTcpSocket *>(FConexoes))
+        descarta(velha);
+    QTcpSocket *s = a->socket;
+    disconnect(s, nullptr, this, nullptr);
+    FConexoes.append(s);
+    FEnquadradores.insert(s, std::move(a->enquadrador));
+    FLinha = std::move(a->linha);
+    FRetidos = std::move(a->retidos);
+    ligaCliente(s);
+    agendaLote(Papel::Servidor, std::move(a->depois));
+    if (s->bytesAvailable() > 0)
+        emit leituraServidor(s);
 }

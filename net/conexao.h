@@ -118,6 +118,28 @@ public:
     void ligaPulso(int pulsoMs, int silencioMs);
     bool pulsando() const;
 
+    // Server: a newcomer while the client still looks connected. When
+    // `aceita` says so it is kept and checked on its own (framing, private
+    // line) beside the live connection, which it leaves untouched; nothing
+    // is written to it but what the session sends, and its commands come by
+    // comandoDoAspirante. It gets the seat through
+    // preparaAspirante() and then assumeAspirante() on aspiranteAprovado, or
+    // is closed alone by recusaAspirante(). One at a time: a later one
+    // replaces it. Given up after the key lines' limit.
+    void defineAceitaAspirante(std::function<bool()> aceita) { FAceitaAspirante = std::move(aceita); }
+    bool temAspirante() const { return FAspirante != nullptr; }
+    void enviaAspirante(const QString &texto);
+    void aspiranteOferecePrivado();
+    void aspiranteEnviaChave(const QString &anuncioPeer);
+    bool aspiranteSelado() const;
+    void recusaAspirante();
+    // Its seat request holds: nothing more is read from the old connection,
+    // and aspiranteAprovado comes after what was read from it.
+    void preparaAspirante();
+    // The old connection is closed and the newcomer's socket, framing and
+    // line become the connection's.
+    void assumeAspirante();
+
     // Bumped by every reset: work begun for an earlier connection is dropped.
     quint64 geracao() const { return FGeracaoConexao; }
     // The tally of matches goes with the connection.
@@ -150,8 +172,29 @@ signals:
     // A sealed message failed to open. (A line cut in the middle of one is a
     // drop: the half record is never handled, and a rejoin sends it again.)
     void linhaViolada(const QString &mensagem);
+    // The newcomer's commands, in clear, and its request approved, after what
+    // the old connection had sent (with no newcomer left by then, the old
+    // connection is lost instead: saiuCliente).
+    void aspiranteChegou();
+    void comandoDoAspirante(const QByteArray &comando);
+    void aspiranteAprovado();
 
 private:
+    // What one socket's bytes gave: commands, key lines to answer, the line
+    // come up in them, a failure.
+    struct Enquadrado
+    {
+        QList<QByteArray> comandos;
+        QByteArrayList resposta;
+        bool ativou = false;
+        QString erro;
+    };
+    static Enquadrado enquadraPela(protocolo::Enquadrador &e, TLinhaPrivada *linha, const QByteArray &bytes);
+    std::unique_ptr<TLinhaPrivada> novaLinha() const;
+    void ligaCliente(QTcpSocket *s);
+    bool aspira(QTcpSocket *s);
+    void leAspirante();
+
     void aceitaConexao(QTcpSocket *s);
     bool conexaoTerminou(QTcpSocket *s);
     void agendaLote(protocolo::Papel papel, QList<QByteArray> lote);
@@ -202,4 +245,17 @@ private:
     QTimer *FPulso = nullptr;
     int FPulsoMs = PulsoMs, FSilencioMs = SilencioMs;
     QElapsedTimer FEscrita, FLeitura;          // since the last bytes out, and in
+
+    // The newcomer's own state, apart from the connection's.
+    struct Aspirante
+    {
+        QPointer<QTcpSocket> socket;
+        protocolo::Enquadrador enquadrador;
+        std::unique_ptr<TLinhaPrivada> linha;
+        QList<QByteArray> retidos;
+        bool pronto = false;                   // its request holds; what it sends now waits
+        QList<QByteArray> depois;
+    };
+    std::unique_ptr<Aspirante> FAspirante;
+    std::function<bool()> FAceitaAspirante;
 };

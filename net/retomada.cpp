@@ -1,6 +1,7 @@
 #include "net/retomada.h"
 
 #include "net/conexao.h"
+#include "net/protocolo.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -47,6 +48,15 @@ bool numero(const QString &s, quint64 &n)
     return true;
 }
 
+// The names of a well-formed announcement; none otherwise.
+QStringList recursos(const QString &carga)
+{
+    static const QRegularExpression lista(QStringLiteral("^[a-z0-9]{1,20}(,[a-z0-9]{1,20})*$"));
+    if (carga.size() > TRetomada::LimiteAnuncio || !lista.match(carga).hasMatch())
+        return {};
+    return carga.split(QLatin1Char(','));
+}
+
 bool credencial(const QString &id, const QString &segredo)
 {
     static const QRegularExpression hexId(QStringLiteral("^[0-9a-f]{16}$"));
@@ -62,6 +72,7 @@ TRetomada::TRetomada(TConexao &conexao, QObject *pai)
     FRedisca.setSingleShot(true);
     FPedido.setSingleShot(true);
     FEsperaAnuncio.setSingleShot(true);
+    FEsperaAspirante.setSingleShot(true);
     FTique.setInterval(1000);
     connect(&FPrazo, &QTimer::timeout, this, [this] {
         esquece();
@@ -77,6 +88,11 @@ TRetomada::TRetomada(TConexao &conexao, QObject *pai)
             recusa();
     });
     connect(&FEsperaAnuncio, &QTimer::timeout, this, &TRetomada::peerEhOriginal);
+    // A newcomer that does not announce at once is not a copy of ours coming back.
+    connect(&FEsperaAspirante, &QTimer::timeout, this, [this] {
+        if (!FAspirante.anunciou && FConexao.temAspirante())
+            recusaAspirante();
+    });
 }
 
 void TRetomada::defineRediscagem(int primeiraMs, int maximaMs)
@@ -122,14 +138,10 @@ void TRetomada::identificou(bool servidor)
     // Only a rejoin binds its private line to the last one.
     if (FEstado == Estado::Livre)
         FConexao.esqueceVinculo();
-    QString anuncio = Anuncio + Recurso;
-    if (FOferecePrivado) {
+    const bool cedo = std::exchange(FAnunciouCedo, false);
+    if (FOferecePrivado && !cedo)
         FConexao.ofereceuPrivado();
-        anuncio += QLatin1Char(',') + RecursoPrivado;
-    }
-    if (FOfereceJusto)
-        anuncio += QLatin1Char(',') + RecursoJusto;
-    anuncio += QLatin1Char(',') + RecursoPulso;
+    const QString anuncio = cedo ? QString() : this->anuncio();
     if (FEstado == Estado::Livre) {
         // A connection of its own: whatever an earlier one numbered is gone.
         FRegistro.clear();
@@ -138,11 +150,13 @@ void TRetomada::identificou(bool servidor)
         FId.clear();
         FSegredo.clear();
         FContando = true;
-        FConexao.envia(anuncio);
+        if (!cedo)
+            FConexao.envia(anuncio);
         return;
     }
     FEstado = Estado::Reatando;
-    FConexao.envia(anuncio);
+    if (!cedo)
+        FConexao.envia(anuncio);
     if (servidor) {
         FPedido.start(PrazoPedidoMs);
     } else {
@@ -153,6 +167,27 @@ void TRetomada::identificou(bool servidor)
         else
             pedeVolta();
     }
+}
+
+QString TRetomada::anuncio() const
+{
+    QString a = Anuncio + Recurso;
+    if (FOferecePrivado)
+        a += QLatin1Char(',') + RecursoPrivado;
+    if (FOfereceJusto)
+        a += QLatin1Char(',') + RecursoJusto;
+    return a + QLatin1Char(',') + RecursoPulso;
+}
+
+void TRetomada::conectouDeVolta()
+{
+    FAnunciouCedo = false;
+    if (!FOferece || FEstado != Estado::Aguardando)
+        return;
+    if (FOferecePrivado)
+        FConexao.ofereceuPrivado();
+    FConexao.envia(anuncio());
+    FAnunciouCedo = true;
 }
 
 void TRetomada::pedeVolta()
@@ -174,15 +209,12 @@ void TRetomada::peerEhOriginal()
 void TRetomada::recebeAnuncio(bool servidor, const QString &carga)
 {
     // Only right after the identification, once, and well formed.
-    if (!FAnunciou || FPeerAnunciou || FContadosConexao > 0 || carga.size() > LimiteAnuncio)
-        return;
-    static const QRegularExpression lista(QStringLiteral("^[a-z0-9]{1,20}(,[a-z0-9]{1,20})*$"));
-    if (!lista.match(carga).hasMatch())
+    const QStringList recursos = ::recursos(carga);
+    if (!FAnunciou || FPeerAnunciou || FContadosConexao > 0 || recursos.isEmpty())
         return;
     FPeerAnunciou = true;
     FPeerOriginal = false;
     FEsperaAnuncio.stop();
-    const QStringList recursos = carga.split(QLatin1Char(','));
     FPeerRetoma = recursos.contains(Recurso);
     FPeerJusto = recursos.contains(RecursoJusto);
     // The server deals: from now on it knows.
@@ -341,6 +373,7 @@ bool TRetomada::caiu(bool servidor)
 {
     FPedido.stop();
     FEsperaAnuncio.stop();
+    FAnunciouCedo = false;
     if (FEstado == Estado::Reatando) {
         FEstado = Estado::Aguardando;
         if (!servidor)
@@ -415,6 +448,97 @@ void TRetomada::esquece()
     FCredenciais.clear();
     FRegistro.clear();
     FBase = FRecebidos = 0;
-    FContando = false;
+    FContando = FAnunciouCedo = false;
     FPeerAnunciou = FPeerRetoma = FPeerPrivado = FPeerOriginal = FPeerPulso = FPediu = FPeerJusto = FPeerSabeJusto = false;
+}
+
+void TRetomada::aspiranteChegou()
+{
+    FAspirante = {};
+    FEsperaAspirante.start(FPrazoAnuncioMs);
+}
+
+// Only what a copy of ours coming back sends, in the order it sends it.
+bool TRetomada::doAspirante(const QString &comando)
+{
+    if (!FAspirante.identificado) {
+        FAspirante.identificado = protocolo::ehIdentificacao(comando);
+        if (!FAspirante.identificado)
+            recusaAspirante();
+        return false;
+    }
+    if (!FAspirante.anunciou) {
+        const QStringList r = comando.startsWith(Anuncio) ? recursos(comando.mid(Anuncio.size())) : QStringList();
+        if (!r.contains(Recurso)) {
+            recusaAspirante();
+            return false;
+        }
+        FEsperaAspirante.stop();
+        FAspirante.anunciou = true;
+        FAspirante.privado = r.contains(RecursoPrivado);
+        FAspirante.justo = r.contains(RecursoJusto);
+        FAspirante.pulso = r.contains(RecursoPulso);
+        FAspirante.anuncio = comando;
+        return true;
+    }
+    if (comando.startsWith(Privado) || comando == TConexao::Pulso)
+        return false;
+    const QStringList partes = comando.split(QLatin1Char(';'));
+    quint64 n = 0;
+    // The secret counts only sealed, when both named the line.
+    const bool selado = !(FOferecePrivado && FAspirante.privado) || FConexao.aspiranteSelado();
+    if (selado && comando.startsWith(Volta) && partes.size() == 5 && credencial(partes[2], partes[3])
+        && numero(partes[4], n) && validaPedido(partes[2], partes[3], n)) {
+        FAspirante.pedido = n;
+        FConexao.preparaAspirante();
+        return false;
+    }
+    recusaAspirante();
+    return false;
+}
+
+void TRetomada::saudaAspirante()
+{
+    if (FOferecePrivado)
+        FConexao.aspiranteOferecePrivado();
+    FConexao.enviaAspirante(anuncio());
+    if (FOferecePrivado && FAspirante.privado)
+        FConexao.aspiranteEnviaChave(FAspirante.anuncio);
+}
+
+void TRetomada::recusaAspirante()
+{
+    FEsperaAspirante.stop();
+    // Only a copy of ours that was greeted is told.
+    if (FAspirante.anunciou)
+        FConexao.enviaAspirante(Recusa);
+    FConexao.recusaAspirante();
+    FAspirante = {};
+}
+
+void TRetomada::assumiuAspirante()
+{
+    FPedido.stop();
+    FEsperaAnuncio.stop();
+    FAnunciou = FPeerAnunciou = FPeerRetoma = FPediu = true;
+    FPeerOriginal = FVoltaPendente = false;
+    FPeerPrivado = FAspirante.privado;
+    FPeerPulso = FAspirante.pulso;
+    FPeerJusto = FPeerSabeJusto = FAspirante.justo;
+    FContadosConexao = 0;
+    const quint64 n = std::exchange(FAspirante, {}).pedido;
+    if (FPeerPulso)
+        FConexao.ligaPulso(FPulsoMs, FSilencioMs);
+    // Checked when it asked; what was dropped since cannot be sent again.
+    if (n < FBase || n > enviados()) {
+        esquece();
+        emit desistiu();
+        return;
+    }
+    FConexao.envia(Aceita + QString::number(FRecebidos));
+    reenviaDesde(n);
+    FEstado = Estado::Livre;
+    FPrazo.stop();
+    FTique.stop();
+    emit retomou();
 }

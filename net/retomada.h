@@ -84,6 +84,9 @@ public:
     // Numbered and kept for a rejoin: everything but the nickname, the portrait and the negotiation.
     static bool contaNaPartida(const QString &comando);
 
+    // Client: connected again to the server of a kept match: the announcement
+    // goes at once, before the server speaks.
+    void conectouDeVolta();
     // This copy's identification steps ran: announce; a client that waits asks for its seat.
     void identificou(bool servidor);
     // Every command received while identified; false when the board must not handle it.
@@ -100,6 +103,21 @@ public:
     void tentativaFalhou();
     // On purpose: the peer is told, the match is forgotten.
     void encerra();
+
+    // Server: a newcomer beside a live connection (TConexao's aspirante) may
+    // take the seat of a match between copies of ours that is being played.
+    bool aceitaAspirante() const { return FOferece && FEstado == Estado::Livre && FPeerRetoma && temPartida(); }
+    void aspiranteChegou();
+    // What it sends, in order: its identification and its announcement,
+    // before anything is written to it; true when it is to be greeted now
+    // (the identification, portrait and nickname, then saudaAspirante()).
+    // Then its seat request. Anything else closes it.
+    bool doAspirante(const QString &comando);
+    bool aspiranteSaudado() const { return FAspirante.anunciou; }
+    // Our announcement, and our key lines when both name the line.
+    void saudaAspirante();
+    // Its socket is the connection's now: the seat is granted as on a rejoin.
+    void assumiuAspirante();
 
 signals:
     void retomou();
@@ -120,6 +138,8 @@ private:
     void recebeNaEspera(bool servidor, const QString &comando);
     void pedeVolta();
     void peerEhOriginal();
+    QString anuncio() const;
+    void recusaAspirante();
 
     struct Credencial
     {
@@ -132,6 +152,7 @@ private:
     bool FOferecePrivado = true;
     bool FOfereceJusto = true;
     bool FVoltaPendente = false;   // client: the seat is asked for once the line is private
+    bool FAnunciouCedo = false;    // client: this connection's announcement went with the identification
     int FPrazoMs = PrazoPadraoMs;
     int FPrazoAnuncioMs = PrazoAnuncioMs;
     int FPulsoMs, FSilencioMs;
@@ -158,6 +179,15 @@ private:
     quint64 FRecebidos = 0;
     bool FContando = false;        // our announcement went out: what we send is numbered
 
-    QTimer FPrazo, FTique, FRedisca, FPedido, FEsperaAnuncio;
+    // Server: the newcomer's progress, apart from the connection's.
+    struct Aspirante
+    {
+        bool identificado = false, anunciou = false;
+        bool privado = false, justo = false, pulso = false;
+        quint64 pedido = 0;        // our commands it has read
+        QString anuncio;
+    } FAspirante;
+
+    QTimer FPrazo, FTique, FRedisca, FPedido, FEsperaAnuncio, FEsperaAspirante;
     QElapsedTimer FDesde;
 };

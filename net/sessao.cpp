@@ -48,6 +48,7 @@ void TSessao::ligaConexao()
         // this the second waits for the peer's delayed acknowledgement.
         FConexao->cliente()->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         FConexao->enviaIdentificacao(FConexao->cliente());
+        FRetomada->conectouDeVolta();
     });
     connect(FConexao, &TConexao::erroCliente, this, [this](QAbstractSocket::SocketError erro) {
         if (FRetomada->estado() == TRetomada::Estado::Aguardando) {
@@ -93,6 +94,14 @@ void TSessao::ligaConexao()
         else
             viola(mensagem);
     });
+    // The peer coming back on a new connection while the old one still looks alive.
+    FConexao->defineAceitaAspirante([this] { return servidor() && FRetomada->aceitaAspirante(); });
+    connect(FConexao, &TConexao::aspiranteChegou, this, [this] {
+        FRetomada->aspiranteChegou();
+        FRetratoAspirante = FApelidoAspirante = QString();
+    });
+    connect(FConexao, &TConexao::comandoDoAspirante, this, &TSessao::doAspirante);
+    connect(FConexao, &TConexao::aspiranteAprovado, this, &TSessao::tomaAssento);
 }
 
 void TSessao::ligaRetomada()
@@ -146,6 +155,46 @@ bool TSessao::mantem(QTcpSocket *socket)
     FConexao->defineIdentificado(false);
     emit mantida(jaEsperava);
     return true;
+}
+
+// Server: nothing is written to the newcomer until it is known to be a copy
+// of ours coming back; then it is greeted as any connection is. Its
+// portrait and nickname wait for the seat.
+void TSessao::doAspirante(const QByteArray &bytes)
+{
+    const QString comando = protocolo::decodifica(bytes);
+    const QString perso = protocolo::literal(Comando::Perso), apelido = protocolo::literal(Comando::Apelido);
+    if (FRetomada->aspiranteSaudado() && comando.startsWith(perso)) {
+        FRetratoAspirante = comando.mid(perso.size());
+    } else if (FRetomada->aspiranteSaudado() && comando.startsWith(apelido)) {
+        FApelidoAspirante = comando.mid(apelido.size());
+    } else if (FRetomada->doAspirante(comando)) {
+        FConexao->enviaAspirante(protocolo::identificacao());
+        FConexao->enviaAspirante(protocolo::comando(Comando::Perso, QString::number(FRetrato)));
+        FConexao->enviaAspirante(protocolo::comando(Comando::Apelido, FApelido));
+        FRetomada->saudaAspirante();
+    }
+}
+
+// Server: the newcomer proved it is the peer; the seat moves to it at once.
+void TSessao::tomaAssento()
+{
+    if (!FRetomada->temPartida()) {
+        // The match ended meanwhile: the old connection goes as any would.
+        FConexao->recusaAspirante();
+        if (QTcpSocket *s = FConexao->conexaoServidor(); s && !mantem(s))
+            emit saiuCliente(s);
+        return;
+    }
+    // The board keeps what it showed, as across any rejoin.
+    emit mantida(FRetomada->aguardando());
+    FConexao->assumeAspirante();
+    FConexao->defineIdentificado(true);
+    if (!FRetratoAspirante.isNull())
+        recebeRetrato(std::exchange(FRetratoAspirante, QString()));
+    if (!FApelidoAspirante.isNull())
+        recebeApelido(std::exchange(FApelidoAspirante, QString()));
+    FRetomada->assumiuAspirante();
 }
 
 // Server: the new connection may not take the seat; the match keeps waiting.

@@ -215,6 +215,8 @@ private:
     void enviaDistribuicao();
     void redisca();
     void avisaProvaDevida();
+    void doAspirante(const QByteArray &comando);
+    void tomaAssento();
 
     TJogadorSessao &FJogador;
     protocolo::Papel FPapel = protocolo::Papel::Cliente;
@@ -235,4 +237,5 @@ private:
     std::function<void()> FAposJusto;    // server: what waits for its own cards
     quint64 FConexaoAposJusto = 0;
     std::function<void(const QString &)> FEscuta;
+    QString FRetratoAspirante, FApelidoAspirante;   // server: the newcomer's, shown once it has the seat
 };

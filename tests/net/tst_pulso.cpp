@@ -2,6 +2,7 @@
 // silent one is lost and rejoined, a peer of the original protocol hears
 // none of it; and every socket has TCP keepalive on.
 #include "apoio/espia.h"
+#include "apoio/muda.h"
 #include "apoio/partida.h"
 
 #include <QPlainTextEdit>
@@ -24,88 +25,12 @@ bool esperando(TfrmPrincipal *f)
     return f->SB->texto(0).startsWith(Espera);
 }
 
-// A relay on 127.0.0.1 that can go silent: from then on what its current
-// connections carry is dropped both ways, and nothing is closed.
-class PonteMuda : public QObject
-{
-public:
-    bool abre(quint16 portaServidor)
-    {
-        connect(&FOuvinte, &QTcpServer::newConnection, this, [this, portaServidor] {
-            while (QTcpSocket *c = FOuvinte.nextPendingConnection()) {
-                auto *s = new QTcpSocket(this);
-                auto *par = new Par{c, s, false};
-                FPares.append(par);
-                liga(par, c, s, true);
-                liga(par, s, c, false);
-                s->connectToHost(QHostAddress::LocalHost, portaServidor);
-            }
-        });
-        return FOuvinte.listen(QHostAddress::LocalHost, 0);
-    }
-    quint16 porta() const { return FOuvinte.serverPort(); }
-    void emudece()
-    {
-        for (Par *p : FPares)
-            p->mudo = true;
-    }
-    int conexoes() const { return int(FPares.size()); }
-    // What crossed, from the client and from the server.
-    QByteArray doCliente, doServidor;
-
-    ~PonteMuda() override
-    {
-        for (Par *p : FPares) {
-            for (QTcpSocket *s : {p->c.data(), p->s.data()})
-                if (s)
-                    s->disconnect(this);
-            delete p;
-        }
-    }
-
-private:
-    struct Par
-    {
-        QPointer<QTcpSocket> c, s;
-        bool mudo;
-    };
-    void liga(Par *par, QTcpSocket *de, QTcpSocket *para, bool doC)
-    {
-        connect(de, &QTcpSocket::readyRead, this, [this, par, de, para, doC] {
-            const QByteArray b = de->readAll();
-            if (par->mudo)
-                return;
-            (doC ? doCliente : doServidor) += b;
-            para->write(b);
-        });
-        connect(de, &QTcpSocket::disconnected, this, [par, para] {
-            if (!par->mudo && para)
-                para->disconnectFromHost();
-        });
-    }
-    QTcpServer FOuvinte;
-    QList<Par *> FPares;
-};
-
 void ajusta(Ambiente &a, bool privado)
 {
     a.pulsoMs = PulsoMs;
     a.silencioMs = SilencioMs;
     a.rediscaMs = 200;
     a.privado = privado;
-}
-
-bool conectaPela(Partida &p, PonteMuda &ponte)
-{
-    tornaServidor(p.s);
-    p.s->btnConectar->click();
-    if (!ponte.abre(p.s->Servidor->serverPort()))
-        return false;
-    apontaPara(p.c, ponte.porta());
-    p.c->txtServidor->setText(QStringLiteral("127.0.0.1"));
-    p.c->btnConectar->click();
-    return espera([&] { return p.s->SB->texto(0) == Ok && p.c->SB->texto(0) == Ok; }, 5000)
-           && espera([&] { return !EspiaPrincipal{*p.c}.idPartida().isEmpty(); }, 5000);
 }
 
 void linhas_data()
