@@ -393,9 +393,13 @@ private slots:
         for (int quem : {0, 1})
             QVERIFY2(!contagem || r.viu(quem, QStringLiteral("queda"), r.inicio), saida.constData());
         if (reset) {
-            // The grace ran out on both before the path came back: the usual reset.
+            // The grace ran out on both before the path came back: the usual reset,
+            // told as a refusal to prove when a step of the deal was still owed.
             for (int quem : {0, 1}) {
-                QCOMPARE(r.fim(quem), QStringLiteral("O adversário saiu."));
+                const QString fim = r.fim(quem);
+                QVERIFY2(fim == QStringLiteral("O adversário saiu.")
+                             || fim.startsWith(QStringLiteral("O adversário saiu sem provar a mão: ")),
+                         qPrintable(fim));
                 QVERIFY2(r.viu(quem, QStringLiteral("desistiu"), r.inicio)
                              && !r.viu(quem, QStringLiteral("desistiu"), r.volta), saida.constData());
             }
