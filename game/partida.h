@@ -8,6 +8,7 @@
 #include "game/regras.h"
 #include "game/sorteio.h"
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 
@@ -217,7 +218,15 @@ public:
     };
     Pontuacao CalculaCampeao();
 
+    // Everything the match needs to go on mid-hand, and back from it. A
+    // damaged or out-of-range state is refused whole and changes nothing.
+    QByteArray guarda() const;
+    bool recupera(const QByteArray &dados);
+
 private:
+    template <class S, class P>
+    static void campos(S &s, P &p);
+    bool estadoValido() const;
     Assento donoDe(const TJogadaMesa &m) const { return m.Proprio ? Local : seguinte(Local); }
     void marcaNivel(regras::Nivel n);
 
