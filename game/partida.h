@@ -113,6 +113,7 @@ public:
     void abreMao(Assento lider);
     // Dealer: the client was asked to cut; its answer opens the hand.
     void aguardaCorte() { FAguardandoCorte = true; }
+    bool aguardandoCorte() const { return FAguardandoCorte; }
     Recusa podeReceberCorte() const;
     void recebeCorte() { FAguardandoCorte = false; }
 

@@ -2,7 +2,9 @@
 
 #include "net/bibliotecas.h"
 
+#include <QDataStream>
 #include <QHash>
+#include <QIODevice>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -590,4 +592,70 @@ TBaralhoJusto::Resposta TBaralhoJusto::recebeFim(Mao &m, const QStringList &part
 std::array<unsigned char, 32> TBaralhoJusto::ponto(int carta)
 {
     return deck().pontos[size_t(carta)];
+}
+
+// The saved hands, in one place: the fields of Mao as they are today.
+namespace {
+constexpr quint8 VersaoGuarda = 1;
+
+void escreveLista(QDataStream &d, const Lista &l)
+{
+    d.writeRawData(reinterpret_cast<const char *>(l.data()), int(sizeof l));
+}
+
+bool leLista(QDataStream &d, Lista &l)
+{
+    return d.readRawData(reinterpret_cast<char *>(l.data()), int(sizeof l)) == int(sizeof l);
+}
+} // namespace
+
+QByteArray TBaralhoJusto::guarda() const
+{
+    QByteArray dados;
+    QDataStream d(&dados, QIODevice::WriteOnly);
+    d << VersaoGuarda << FNumero << quint32(FMaos.size());
+    for (const auto &m : FMaos) {
+        d << m->numero << quint8(m->passo) << m->encerrada;
+        d.writeRawData(reinterpret_cast<const char *>(m->global.data()), Tamanho);
+        for (const Lista *l : {&m->chaves, &m->d1, &m->d2, &m->d3, &m->d4, &m->dele})
+            escreveLista(d, *l);
+        for (int j = 0; j < N; ++j)
+            d << m->temDele[j] << qint8(m->aberta[j]);
+    }
+    return dados;
+}
+
+bool TBaralhoJusto::recupera(const QByteArray &dados)
+{
+    QDataStream d(dados);
+    quint8 versao = 0;
+    quint64 numero = 0;
+    quint32 maos = 0;
+    d >> versao >> numero >> maos;
+    if (versao != VersaoGuarda || maos > 4 || !FErro.isEmpty())
+        return false;
+    std::deque<std::unique_ptr<Mao>> lidas;
+    for (quint32 i = 0; i < maos; ++i) {
+        auto m = std::make_unique<Mao>();
+        quint8 passo = 0;
+        d >> m->numero >> passo >> m->encerrada;
+        bool ok = d.readRawData(reinterpret_cast<char *>(m->global.data()), Tamanho) == Tamanho;
+        for (Lista *l : {&m->chaves, &m->d1, &m->d2, &m->d3, &m->d4, &m->dele})
+            ok = ok && leLista(d, *l);
+        for (int j = 0; j < N; ++j) {
+            qint8 carta = -1;
+            d >> m->temDele[j] >> carta;
+            m->aberta[j] = carta;
+            ok = ok && carta >= -1 && carta < N;
+        }
+        if (!ok || passo > quint8(Mao::Passo::Jogo) || m->numero == 0 || m->numero > numero)
+            return false;
+        m->passo = Mao::Passo(passo);
+        lidas.push_back(std::move(m));
+    }
+    if (d.status() != QDataStream::Ok || !d.atEnd())
+        return false;
+    FNumero = numero;
+    FMaos = std::move(lidas);
+    return true;
 }

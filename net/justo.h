@@ -67,6 +67,11 @@ public:
     // The hand is over on this copy: every key, for the peer to check.
     QString encerraMao();
 
+    // The hands under way with their keys, and back: a copy started again
+    // goes on with the deal it began. Refused whole when damaged.
+    QByteArray guarda() const;
+    bool recupera(const QByteArray &dados);
+
     bool violado() const { return !FErro.isEmpty(); }
     QString erro() const { return FErro; }
 
