@@ -324,6 +324,10 @@ private:
     // The match ended over a forged message.
     void linhaViolada(const QString &mensagem);
     void retomou();
+    // A match kept in its file, offered when the board starts, and drawn as it was.
+    void retomaGravada();
+    void redesenhaPartida();
+    void redesenhaMesa();
     void recusaConexao();
     void desisteDaEspera();
     // The connection's slices: chat gathered and shown, failures told.
@@ -345,6 +349,7 @@ private:
 
     Ambiente FAmbiente;
     bool FAtivado = false;
+    bool FGravadaOferecida = false;   // the kept match is offered once
     QRandomGenerator FAleatorio;               // deals and the random music choice
     // The peer, the match, and everything said between them.
     TSessao *FSessao = nullptr;

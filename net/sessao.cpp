@@ -724,6 +724,17 @@ bool TSessao::recupera(const QByteArray &dados)
     return true;
 }
 
+QString TSessao::apelidoGravado(const QByteArray &dados)
+{
+    QDataStream d(dados);
+    d.setVersion(QDataStream::Qt_6_4);
+    quint8 versao = 0;
+    bool ehServidor = false;
+    QString apelido;
+    d >> versao >> ehServidor >> apelido;
+    return versao == VersaoGuarda && d.status() == QDataStream::Ok ? apelido : QString();
+}
+
 void TSessao::volta()
 {
     if (!servidor() && FRetomada->aguardando())

@@ -128,6 +128,8 @@ public:
     // The match of guarda() waits for its peer as after a drop; the client
     // then dials with volta(), the server listens. False: nothing changed.
     bool recupera(const QByteArray &dados);
+    // The peer's nickname in what guarda() gave; empty when it is none of that.
+    static QString apelidoGravado(const QByteArray &dados);
     void volta();
     // The kept match is given up: no file is left.
     void esqueceArquivo();
