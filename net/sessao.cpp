@@ -181,13 +181,11 @@ void TSessao::enviaChat(const QString &texto)
     envia(protocolo::comando(Comando::Chat1, (servidor() ? QString() : QStringLiteral("> ")) + texto));
 }
 
+// What was received is saved with the next command sent: a file behind on it
+// asks the peer for those commands again, and plays them again.
 void TSessao::recebeComando(Papel papel, const QByteArray &comando)
 {
-    const quint64 antes = FRetomada->recebidos();
     despacha(papel, protocolo::decodifica(comando));
-    // One received is saved after its move: if it is lost, the peer sends it again.
-    if (FRetomada->recebidos() != antes)
-        gravaArquivo();
 }
 
 void TSessao::falhou(const QString &mensagem)
