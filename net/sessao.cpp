@@ -403,6 +403,8 @@ void TSessao::recebeTombo(const QString &tombo, bool justa)
     FJogador.maoChegou();
     FPartida.CarregaCartas();
     FPartida.abreMaoRecebida();
+    // Each hand is saved as it opens.
+    gravaArquivo();
     FJogador.maoRecebida();
 }
 

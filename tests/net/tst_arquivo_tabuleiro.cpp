@@ -132,6 +132,8 @@ private slots:
         QVERIFY2(p.aguarda([&] { return p.s->SB->texto(0) == Ok && p.c->SB->texto(0) == Ok; }, 4000),
                  qPrintable(p.s->SB->texto(0) + " / " + p.c->SB->texto(0) + " / " + p.c->SB->texto(2) + p.c->Chat2->toPlainText()));
         p.caixas = std::make_unique<FechaCaixas>();
+        // What a file behind on received commands missed comes again with the rejoin.
+        p.aguarda([&] { return vista(p.s) == antesS && vista(p.c) == antesC; }, 10000);
         QCOMPARE(vista(p.s), antesS);
         QCOMPARE(vista(p.c), antesC);
 

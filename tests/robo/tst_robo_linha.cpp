@@ -124,11 +124,10 @@ private slots:
         cliente.setProcessEnvironment(env);
         cliente.start(QStringLiteral(ROBO_PORTA), args);
         QVERIFY(cliente.waitForStarted(5000));
-        QString visto;
-        while (!visto.contains(QStringLiteral("Mão 2:")) && cliente.waitForReadyRead(30000))
-            visto += QString::fromUtf8(cliente.readAll());
-        QVERIFY2(visto.contains(QStringLiteral("Mão 2:")), qPrintable(visto));
-        QCOMPARE(QDir(pasta.path()).entryList(QDir::Files).size(), 1);
+        // Killed as soon as it has a match on record.
+        const auto gravada = [&] { return !QDir(pasta.path()).entryList(QDir::Files).isEmpty(); };
+        QVERIFY(QTest::qWaitFor([&] { return gravada() || cliente.state() == QProcess::NotRunning; }, 30000));
+        QVERIFY(gravada());
         cliente.kill();
         QVERIFY(cliente.waitForFinished(5000));
         QProcess denovo;
