@@ -43,6 +43,7 @@ private slots:
     void danificado();
     void reinicia_data();
     void reinicia();
+    void prazoEsgotado();
 };
 
 // Written atomically over an older one, for the user only, read back whole.
@@ -205,6 +206,28 @@ void TstArquivo::reinicia()
     QCOMPARE(s->placar()[1], c->placar()[0]);
     QCOMPARE(std::max(s->placar()[0], s->placar()[1]), 12);
     QCOMPARE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A server gone for good: once the client's grace runs out its file is gone too.
+void TstArquivo::prazoEsgotado()
+{
+    QTemporaryDir pasta;
+    OpcoesPar a, b;
+    a.esperaMs = b.esperaMs = 20;
+    b.prazoRetomadaMs = 300;
+    b.rediscaMs = 50;
+    b.arquivo = pasta.filePath(QStringLiteral("cliente.partida"));
+    auto s = std::make_unique<ParRobo>(a);
+    ParRobo c(b);
+    QString motivo;
+    connect(&c, &ParRobo::terminou, this, [&](const QString &m) { motivo = m; });
+    QVERIFY(s->escuta(QHostAddress::LocalHost, 0));
+    c.conecta(QHostAddress::LocalHost, s->portaEscuta());
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(b.arquivo); }, 20000));
+    s.reset();
+    QVERIFY(QTest::qWaitFor([&] { return !motivo.isEmpty(); }, 20000));
+    QCOMPARE(motivo, QStringLiteral("O adversário saiu."));
+    QVERIFY(!QFile::exists(b.arquivo));
 }
 
 QTEST_GUILESS_MAIN(TstArquivo)
