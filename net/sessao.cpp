@@ -34,8 +34,8 @@ TSessao::TSessao(TJogadorSessao &jogador, cartas::Sorteio &sorteio, const Opcoes
     ligaRetomada();
     FRetomada->defineGravacao([this] { gravaArquivo(); });
     // A match that ends or is given up leaves no file.
-    for (auto sinal : {&TSessao::desistiu, &TSessao::clienteSaiu})
-        connect(this, sinal, this, &TSessao::esqueceArquivo);
+    connect(this, &TSessao::desistiu, this, &TSessao::esqueceArquivo);
+    connect(this, &TSessao::clienteSaiu, this, &TSessao::esqueceArquivo);
     connect(this, &TSessao::violada, this, &TSessao::esqueceArquivo);
     connect(this, &TSessao::erroCliente, this, &TSessao::esqueceArquivo);
     connect(this, &TSessao::saiuCliente, this, &TSessao::esqueceArquivo);
@@ -152,7 +152,7 @@ void TSessao::anula()
 {
     FConexao->anula();
     FPartida.anula();
-    FMaoJusta = FSorteioAdiado = false;
+    FMaoJusta = FSorteioAdiado = FCortePendente = false;
     FAposJusto = {};
 }
 
