@@ -182,10 +182,15 @@ void TSessao::enviaChat(const QString &texto)
 }
 
 // What was received is saved with the next command sent: a file behind on it
-// asks the peer for those commands again, and plays them again.
+// asks the peer for those commands again, and plays them again. One whose
+// handling sent something is saved again once it is done, so that the file
+// never counts it half played.
 void TSessao::recebeComando(Papel papel, const QByteArray &comando)
 {
+    const quint64 antes = FGravacoes;
     despacha(papel, protocolo::decodifica(comando));
+    if (FGravacoes != antes)
+        gravaArquivo();
 }
 
 void TSessao::falhou(const QString &mensagem)
@@ -562,6 +567,7 @@ bool TSessao::comecaMao()
         FPartida.aguardaCorte();
         envia(protocolo::comando(Comando::CortaBaralho));
     }
+    gravaArquivo();
     return proprio;
 }
 
@@ -623,6 +629,8 @@ TPartida::Posicao TSessao::poe(const QString &carta, const QString &jogador, boo
     // (it counts on that one even when its own second card took it).
     if ((!p.fechou && p.passaVez) || (p.fechou && !p.peloEmpate && p.vencedor == regras::Lado::Oponente))
         envia(protocolo::comando(Comando::SuaVez));
+    // The card on the table and the turn after it, whether or not a command went.
+    gravaArquivo();
     return p;
 }
 
@@ -745,6 +753,7 @@ void TSessao::gravaArquivo()
 {
     if (FArquivo.isEmpty())
         return;
+    ++FGravacoes;
     if (!FRetomada->temPartida() || FPartida.partidaAcabou())
         arquivo::apaga(FArquivo);
     else

@@ -252,6 +252,7 @@ private:
     bool FCortePendente = false;
     quint32 FRetratoOponente = 0;
     QString FArquivo;
+    quint64 FGravacoes = 0;
     quint64 FConexaoAposJusto = 0;
     std::function<void(const QString &)> FEscuta;
 };
