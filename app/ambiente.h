@@ -33,6 +33,8 @@ struct Ambiente
     int rediscaMs = 0;
     int pulsoMs = 0;                // the heartbeat's beat and its silence limit (0: the usual)
     int silencioMs = 0;
+    // Where the match is kept for a copy started again; empty: nowhere.
+    QString arquivoPartida;
 
     QString arquivoPreferencias() const
     {
@@ -44,12 +46,16 @@ struct Ambiente
 // '/'). A copy run from its own folder (the build, the user install) keeps
 // everything beside itself. A system install has its cards and tunes in
 // share/games/truco beside its games folder and cannot write there: its
-// settings go to truco/ in the user's configuration folder (pastaConfiguracao).
+// settings go to truco/ in the user's configuration folder (pastaConfiguracao),
+// and a match kept for a copy started again to the user's state folder
+// (pastaEstado, net/pastaestado.h); beside the settings otherwise.
 struct Pastas
 {
     QString programa;
     QString preferencias;
+    QString estado;
 };
-Pastas pastasDoPrograma(const QString &pastaExecutavel, const QString &pastaConfiguracao);
+Pastas pastasDoPrograma(const QString &pastaExecutavel, const QString &pastaConfiguracao,
+                        const QString &pastaEstado = {});
 
 Ambiente ambienteDoPrograma();

@@ -163,6 +163,7 @@ void TfrmPrincipal::criaControles()
     opcoes.embaralhamento = FAmbiente.embaralhamento;
     opcoes.adulteraJusto = FAmbiente.adulteraJusto;
     FSessao = new TSessao(*this, *FAmbiente.sorteio, opcoes, this);
+    FSessao->defineArquivo(FAmbiente.arquivoPartida);
     Client = FSessao->conexao().cliente();
     Servidor = FSessao->conexao().servidor();
 

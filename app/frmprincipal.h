@@ -327,6 +327,10 @@ private:
     void codigoNovo(const QString &codigo);
     void maoSemProva(const QString &mensagem);
     void retomou();
+    // A match kept in its file, offered when the board starts, and drawn as it was.
+    void retomaGravada();
+    void redesenhaPartida();
+    void redesenhaMesa();
     void recusaConexao();
     void desisteDaEspera();
     // The connection's slices: chat gathered and shown, failures told.
@@ -348,6 +352,7 @@ private:
 
     Ambiente FAmbiente;
     bool FAtivado = false;
+    bool FGravadaOferecida = false;   // the kept match is offered once
     QRandomGenerator FAleatorio;               // deals and the random music choice
     // The peer, the match, and everything said between them.
     TSessao *FSessao = nullptr;

@@ -14,6 +14,9 @@
 
 void TfrmPrincipal::FormActivate()
 {
+    // A match on the table, restored from its file, is not set up again.
+    if (FSessao->retomada().temPartida())
+        return;
     FAjustes.pastaPrograma = FAmbiente.pastaPrograma;
     FAjustes.pastaMusicas = FAjustes.pastaPrograma + QStringLiteral("Musicas/");
 
@@ -68,4 +71,5 @@ void TfrmPrincipal::FormActivate()
     // A folder that is gone lists nothing, so "<Aleatório>" never picks a stale name.
     MidList->setDirectory(FAjustes.pastaMusicas);
     iniciaMusicaDoPreparo();
+    retomaGravada();
 }

@@ -1,6 +1,9 @@
 #include "game/partida.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QStringList>
+#include <type_traits>
 #include <algorithm>
 #include <utility>
 
@@ -454,4 +457,145 @@ TPartida::Pontuacao TPartida::CalculaCampeao()
     FVez = Ninguem;
     ++FGeracaoMao;
     return p;
+}
+
+namespace {
+constexpr quint8 VersaoGuarda = 1;
+
+bool nomeValido(const TPartida &p, const QString &nome, bool encobre = false)
+{
+    return nome.isEmpty() || p.cartaDoBaralho(nome) || (encobre && nome == cartas::NomeEncobre);
+}
+
+template <class E>
+bool enumValido(E e, E ultimo)
+{
+    return quint8(e) <= quint8(ultimo);
+}
+
+struct Escrita
+{
+    QDataStream &d;
+    template <class T>
+    Escrita &operator&(const T &v)
+    {
+        if constexpr (std::is_enum_v<T>)
+            d << quint8(v);
+        else if constexpr (std::is_same_v<T, int>)
+            d << qint32(v);
+        else
+            d << v;
+        return *this;
+    }
+    template <class T, std::size_t N>
+    Escrita &operator&(const std::array<T, N> &a)
+    {
+        for (const T &v : a)
+            *this & v;
+        return *this;
+    }
+};
+
+struct Leitura
+{
+    QDataStream &d;
+    template <class T>
+    Leitura &operator&(T &v)
+    {
+        if constexpr (std::is_enum_v<T>) {
+            quint8 b = 0;
+            d >> b;
+            v = T(b);
+        } else if constexpr (std::is_same_v<T, int>) {
+            qint32 n = 0;
+            d >> n;
+            v = n;
+        } else {
+            d >> v;
+        }
+        return *this;
+    }
+    template <class T, std::size_t N>
+    Leitura &operator&(std::array<T, N> &a)
+    {
+        for (T &v : a)
+            *this & v;
+        return *this;
+    }
+};
+} // namespace
+
+// One list of fields for both directions keeps the two in step.
+template <class S, class P>
+void TPartida::campos(S &s, P &p)
+{
+    s & p.FMinhasCartas & p.FCartasOponente & p.FMinhasRecebidas & p.FOponenteRecebidas & p.FCartasRecebidas
+        & p.FTombo & p.FCorteLocal & p.FAguardandoCorte & p.FCortou & p.FJogada & p.FRodada;
+    for (auto &m : p.FMesa)
+        s & m.Carta & m.Jogador & m.Proprio;
+    for (auto &j : p.FJogou)
+        s & j;
+    for (auto &c : p.FPostas)
+        s & c.assento & c.slot & c.encoberta;
+    s & p.FNPostas & p.FVez & p.FJoguei & p.FAmarrou & p.FEncobrir & p.FVazas & p.FResultadoMao & p.FMaoEmJogo
+        & p.FSuaVezAtrasadas & p.FNivel & p.FTrucando & p.FJaTrucou & p.FCorreu & p.FFugiuDe & p.FApostaPendente
+        & p.FQuemApostou & p.FPontos & p.FNumeroMao;
+}
+
+QByteArray TPartida::guarda() const
+{
+    QByteArray dados;
+    QDataStream d(&dados, QIODevice::WriteOnly);
+    d.setVersion(QDataStream::Qt_6_4);
+    d << VersaoGuarda;
+    Escrita e{d};
+    campos(e, *this);
+    return dados;
+}
+
+bool TPartida::recupera(const QByteArray &dados)
+{
+    QDataStream d(dados);
+    d.setVersion(QDataStream::Qt_6_4);
+    quint8 versao = 0;
+    d >> versao;
+    if (versao != VersaoGuarda)
+        return false;
+    TPartida p;
+    p.CarregaCartas();
+    Leitura l{d};
+    campos(l, p);
+    if (d.status() != QDataStream::Ok || !d.atEnd() || !p.estadoValido())
+        return false;
+    if (!p.FTombo.isEmpty())
+        p.AtribuiManilhas();
+    p.FGeracaoMao = FGeracaoMao + 1;
+    *this = std::move(p);
+    return true;
+}
+
+bool TPartida::estadoValido() const
+{
+    const auto assento = [](Assento a) { return a >= Ninguem && a < Assentos; };
+    for (const auto *mao : {&FMinhasCartas, &FCartasOponente, &FMinhasRecebidas, &FOponenteRecebidas})
+        for (const QString &c : *mao)
+            if (!nomeValido(*this, c))
+                return false;
+    for (const TJogadaMesa &m : FMesa)
+        if (!nomeValido(*this, m.Carta, true))
+            return false;
+    for (const TCartaPosta &c : FPostas)
+        if (!assento(c.assento) || c.slot < 0 || c.slot > 3)
+            return false;
+    for (regras::Lado v : FVazas)
+        if (!enumValido(v, Lado::Amarro))
+            return false;
+    for (int pontos : FPontos)
+        if (pontos < 0 || pontos > regras::PontosPartida)
+            return false;
+    return nomeValido(*this, FTombo) && (FCartasRecebidas & ~0b1110) == 0 && FJogada >= 1 && FJogada <= 2
+           && FRodada >= 1 && FRodada <= 4 && FNPostas >= 0 && FNPostas <= int(FPostas.size()) && assento(FVez)
+           && assento(FQuemApostou) && FSuaVezAtrasadas >= 0 && FSuaVezAtrasadas <= 3 && FNumeroMao >= 0
+           && enumValido(FResultadoMao, Lado::Amarro) && enumValido(FNivel, Nivel::Doze)
+           && enumValido(FFugiuDe, Nivel::Doze) && enumValido(FApostaPendente, Nivel::Doze);
 }

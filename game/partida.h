@@ -8,6 +8,7 @@
 #include "game/regras.h"
 #include "game/sorteio.h"
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 
@@ -112,6 +113,7 @@ public:
     void abreMao(Assento lider);
     // Dealer: the client was asked to cut; its answer opens the hand.
     void aguardaCorte() { FAguardandoCorte = true; }
+    bool aguardandoCorte() const { return FAguardandoCorte; }
     Recusa podeReceberCorte() const;
     void recebeCorte() { FAguardandoCorte = false; }
 
@@ -217,7 +219,15 @@ public:
     };
     Pontuacao CalculaCampeao();
 
+    // Everything the match needs to go on mid-hand, and back from it. A
+    // damaged or out-of-range state is refused whole and changes nothing.
+    QByteArray guarda() const;
+    bool recupera(const QByteArray &dados);
+
 private:
+    template <class S, class P>
+    static void campos(S &s, P &p);
+    bool estadoValido() const;
     Assento donoDe(const TJogadaMesa &m) const { return m.Proprio ? Local : seguinte(Local); }
     void marcaNivel(regras::Nivel n);
 

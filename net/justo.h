@@ -68,12 +68,13 @@ public:
     // What the peer still owes of the hand's proofs; empty when nothing.
     QString devido() const;
 
-    bool violado() const { return !FErro.isEmpty(); }
-    QString erro() const { return FErro; }
-
-    // What a restarted copy needs to go on with the hand under way, and back.
+    // The hands under way with their keys, and back: a copy started again
+    // goes on with the deal it began. Refused whole when damaged.
     QByteArray guarda() const;
     bool recupera(const QByteArray &dados);
+
+    bool violado() const { return !FErro.isEmpty(); }
+    QString erro() const { return FErro; }
 
     // A uniform shuffle from libsodium's generator.
     static Permutacao embaralhamento();

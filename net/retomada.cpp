@@ -3,6 +3,8 @@
 #include "net/conexao.h"
 #include "net/protocolo.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -352,6 +354,8 @@ void TRetomada::envia(const QString &texto)
             FRegistro.removeFirst();
             ++FBase;
         }
+        if (FGrava)
+            FGrava();
     }
     // Held while the seat is open: the rejoin sends it in its place.
     if (FEstado == Estado::Livre || !contaNaPartida(texto))
@@ -363,10 +367,11 @@ void TRetomada::novaPartida()
     if (!FContando || !FPeerRetoma)
         return;
     const QString id = hexAleatorio(2), segredo = hexAleatorio(4);
-    envia(Partida + id + QLatin1Char(';') + segredo);
-    FCredenciais.append({enviados(), id, segredo});
+    // Kept before it goes: a saved copy grants the seat to whoever got it.
+    FCredenciais.append({enviados() + 1, id, segredo});
     FId = id;
     FSegredo = segredo;
+    envia(Partida + id + QLatin1Char(';') + segredo);
 }
 
 bool TRetomada::caiu(bool servidor)
@@ -541,4 +546,61 @@ void TRetomada::assumiuAspirante()
     FPrazo.stop();
     FTique.stop();
     emit retomou();
+}
+
+namespace {
+constexpr quint8 VersaoGuarda = 1;
+}
+
+QByteArray TRetomada::guarda() const
+{
+    QByteArray dados;
+    QDataStream d(&dados, QIODevice::WriteOnly);
+    d.setVersion(QDataStream::Qt_6_4);
+    d << VersaoGuarda << FId << FSegredo << FBase << FRecebidos << FPeerJusto << FPeerSabeJusto
+      << quint32(FCredenciais.size());
+    for (const Credencial &c : FCredenciais)
+        d << c.desde << c.id << c.segredo;
+    d << FRegistro;
+    return dados;
+}
+
+bool TRetomada::recupera(const QByteArray &dados, bool servidor)
+{
+    QDataStream d(dados);
+    d.setVersion(QDataStream::Qt_6_4);
+    quint8 versao = 0;
+    QString id, segredo;
+    quint64 base = 0, recebidos = 0;
+    bool justo = false, sabeJusto = false;
+    quint32 n = 0;
+    d >> versao >> id >> segredo >> base >> recebidos >> justo >> sabeJusto >> n;
+    if (versao != VersaoGuarda || !credencial(id, segredo) || n > quint32(LimiteRegistro))
+        return false;
+    QList<Credencial> credenciais;
+    for (quint32 i = 0; i < n && d.status() == QDataStream::Ok; ++i) {
+        Credencial c;
+        d >> c.desde >> c.id >> c.segredo;
+        if (!credencial(c.id, c.segredo))
+            return false;
+        credenciais.append(c);
+    }
+    QStringList registro;
+    d >> registro;
+    if (d.status() != QDataStream::Ok || !d.atEnd() || registro.size() > LimiteRegistro
+        || (servidor && credenciais.isEmpty()))
+        return false;
+    esquece();
+    FId = id;
+    FSegredo = segredo;
+    FCredenciais = credenciais;
+    FRegistro = registro;
+    FBase = base;
+    FRecebidos = recebidos;
+    FPeerJusto = justo;
+    FPeerSabeJusto = sabeJusto;
+    FPeerRetoma = true;
+    FContando = true;
+    comecaEspera(servidor);
+    return true;
 }

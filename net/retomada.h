@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 class TConexao;
 
@@ -79,6 +80,15 @@ public:
     int proximaTentativaMs() const { return FRediscaMs; }
     quint64 enviados() const { return FBase + quint64(FRegistro.size()); }
     quint64 recebidos() const { return FRecebidos; }
+
+    // What a copy started again needs to ask for its seat, or to grant it:
+    // the id and secrets, the counts and the commands kept to send again.
+    QByteArray guarda() const;
+    // Back from guarda(): the match waits for the peer as after a drop.
+    bool recupera(const QByteArray &dados, bool servidor);
+    // Called with every counted command kept, before it goes out, so that
+    // what the peer may hold is never more than what was saved.
+    void defineGravacao(std::function<void()> grava) { FGrava = std::move(grava); }
 
     static bool ehExtensao(const QString &comando);
     // Numbered and kept for a rejoin: everything but the nickname, the portrait and the negotiation.
@@ -188,6 +198,7 @@ private:
         QString anuncio;
     } FAspirante;
 
+    std::function<void()> FGrava;
     QTimer FPrazo, FTique, FRedisca, FPedido, FEsperaAnuncio, FEsperaAspirante;
     QElapsedTimer FDesde;
 };

@@ -1,6 +1,10 @@
 #include "net/sessao.h"
 
 #include "net/anuncio.h"
+#include "net/arquivo.h"
+
+#include <QDataStream>
+#include <QIODevice>
 
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -28,6 +32,14 @@ TSessao::TSessao(TJogadorSessao &jogador, cartas::Sorteio &sorteio, const Opcoes
         FRetomada->definePulso(opcoes.pulsoMs, opcoes.silencioMs);
     ligaConexao();
     ligaRetomada();
+    FRetomada->defineGravacao([this] { gravaArquivo(); });
+    // A match that ends or is given up leaves no file.
+    connect(this, &TSessao::desistiu, this, &TSessao::esqueceArquivo);
+    connect(this, &TSessao::clienteSaiu, this, &TSessao::esqueceArquivo);
+    connect(this, &TSessao::violada, this, &TSessao::esqueceArquivo);
+    connect(this, &TSessao::erroCliente, this, &TSessao::esqueceArquivo);
+    connect(this, &TSessao::saiuCliente, this, &TSessao::esqueceArquivo);
+    connect(this, &TSessao::erroDoCliente, this, &TSessao::esqueceArquivo);
 }
 
 TSessao::~TSessao() = default;
@@ -210,13 +222,14 @@ void TSessao::anula()
 {
     FConexao->anula();
     FPartida.anula();
-    FMaoJusta = FSorteioAdiado = false;
+    FMaoJusta = FSorteioAdiado = FCortePendente = false;
     FAposJusto = {};
 }
 
 void TSessao::encerra()
 {
     FRetomada->encerra();
+    esqueceArquivo();
 }
 
 // A peer gone for good in the middle of a deal step it owes: said once.
@@ -251,9 +264,16 @@ void TSessao::enviaChat(const QString &texto)
     envia(protocolo::comando(Comando::Chat1, (servidor() ? QString() : QStringLiteral("> ")) + texto));
 }
 
+// What was received is saved with the next command sent: a file behind on it
+// asks the peer for those commands again, and plays them again. One whose
+// handling sent something is saved again once it is done, so that the file
+// never counts it half played.
 void TSessao::recebeComando(Papel papel, const QByteArray &comando)
 {
+    const quint64 antes = FGravacoes;
     despacha(papel, protocolo::decodifica(comando));
+    if (FGravacoes != antes)
+        gravaArquivo();
 }
 
 void TSessao::falhou(const QString &mensagem)
@@ -445,8 +465,10 @@ void TSessao::recebeRetrato(const QString &carga)
         return;
     bool ok = false;
     const quint32 numero = carga.toUInt(&ok);
-    if (ok)
-        FJogador.retratoDoPeer(numero);
+    if (!ok)
+        return;
+    FRetratoOponente = numero;
+    FJogador.retratoDoPeer(numero);
 }
 
 void TSessao::recebeCarta(bool propria, int slot, const QString &carga)
@@ -464,10 +486,13 @@ void TSessao::recebeTombo(const QString &tombo, bool justa)
     if (!FPartida.admiteTombo(tombo))
         return;
     FMaoJusta = justa;
+    FCortePendente = false;
     FPartida.recebeTombo(tombo);
     FJogador.maoChegou();
     FPartida.CarregaCartas();
     FPartida.abreMaoRecebida();
+    // Each hand is saved as it opens.
+    gravaArquivo();
     FJogador.maoRecebida();
 }
 
@@ -475,12 +500,14 @@ void TSessao::recebeCortaBaralho()
 {
     if (!FJogador.podeCortar() || FPartida.podePedirCorte() != Recusa::Aceita)
         return;
+    FCortePendente = true;
     FJogador.cortePedido();
 }
 
 void TSessao::corta()
 {
     FPartida.cortou();
+    FCortePendente = false;
     envia(protocolo::comando(Comando::CortoBaralho));
 }
 
@@ -491,7 +518,7 @@ void TSessao::recebeCortoBaralho()
         if (FPartida.podeReceberCorte() != Recusa::Aceita)
             return;
         FPartida.recebeCorte();
-        quandoMaoJusta([this] { distribui(true); });
+        quandoMaoJusta(true);
         return;
     }
     // Client: the server cut, so the client leads the hand it has just dealt.
@@ -572,8 +599,10 @@ void TSessao::maoJustaPronta()
     recebeTombo(FJusto->tombo(), true);
 }
 
-void TSessao::quandoMaoJusta(std::function<void()> passo)
+void TSessao::quandoMaoJusta(bool corteDoPeer)
 {
+    std::function<void()> passo = [this, corteDoPeer] { distribui(corteDoPeer); };
+    FAposJustoCorteDoPeer = corteDoPeer;
     const bool adiado = std::exchange(FSorteioAdiado, false);
     if (!FMaoJusta && FJusto && FRetomada->justo()) {
         // The client's announcement came after the hand began: the fair deal begins now.
@@ -595,8 +624,8 @@ void TSessao::quandoMaoJusta(std::function<void()> passo)
 bool TSessao::comecaMao()
 {
     if (FPartida.partidaAcabou()) {
-        envia(protocolo::comando(Comando::ZeraPlacar));
         FPartida.zeraPlacar();
+        envia(protocolo::comando(Comando::ZeraPlacar));
     }
     if (FPartida.placar() == std::array<int, Equipes>{})
         FRetomada->novaPartida();
@@ -617,15 +646,16 @@ bool TSessao::comecaMao()
     const bool proprio = FPartida.corteLocal();
     FPartida.alternaCorte();
     if (!proprio) {
-        envia(protocolo::comando(Comando::CortaBaralho));
         FPartida.aguardaCorte();
+        envia(protocolo::comando(Comando::CortaBaralho));
     }
+    gravaArquivo();
     return proprio;
 }
 
 void TSessao::corteProprio()
 {
-    quandoMaoJusta([this] { distribui(false); });
+    quandoMaoJusta(false);
 }
 
 // Server: whoever did not cut leads.
@@ -681,12 +711,16 @@ TPartida::Posicao TSessao::poe(const QString &carta, const QString &jogador, boo
     // (it counts on that one even when its own second card took it).
     if ((!p.fechou && p.passaVez) || (p.fechou && !p.peloEmpate && p.vencedor == regras::Lado::Oponente))
         envia(protocolo::comando(Comando::SuaVez));
+    // The card on the table and the turn after it, whether or not a command went.
+    gravaArquivo();
     return p;
 }
 
 TPartida::Pontuacao TSessao::pontua()
 {
-    return FPartida.CalculaCampeao();
+    const TPartida::Pontuacao p = FPartida.CalculaCampeao();
+    gravaArquivo();
+    return p;
 }
 
 Nivel TSessao::truca()
@@ -706,14 +740,105 @@ bool TSessao::aceita(Nivel n)
 
 void TSessao::aumenta(Nivel n)
 {
-    envia(regras::comandoAposta(regras::proximoNivel(n)));
     FPartida.aumenta(n);
+    envia(regras::comandoAposta(regras::proximoNivel(n)));
 }
 
 bool TSessao::corre()
 {
     if (!FPartida.maoEmJogo())
         return false;
+    const bool correu = FPartida.Corre(Local);
     envia(protocolo::comando(Comando::Correu));
-    return FPartida.Corre(Local);
+    return correu;
+}
+
+namespace {
+constexpr quint8 VersaoGuarda = 1;
+}
+
+QByteArray TSessao::guarda() const
+{
+    QByteArray dados;
+    QDataStream d(&dados, QIODevice::WriteOnly);
+    d.setVersion(QDataStream::Qt_6_4);
+    d << VersaoGuarda << servidor() << FApelidoOponente << FRetratoOponente << quint8(FAlvo.tipo)
+      << FAlvo.ip.toString() << FAlvo.nome << FPorta << FMaoJusta << quint8(FAposJusto ? 1 + FAposJustoCorteDoPeer : 0)
+      << FCortePendente << FPartida.guarda() << FRetomada->guarda() << (FJusto ? FJusto->guarda() : QByteArray());
+    return dados;
+}
+
+bool TSessao::recupera(const QByteArray &dados)
+{
+    QDataStream d(dados);
+    d.setVersion(QDataStream::Qt_6_4);
+    quint8 versao = 0, tipo = 0, passo = 0;
+    bool ehServidor = false, maoJusta = false, cortePendente = false;
+    QString apelido, ip, nome;
+    quint32 retrato = 0;
+    quint16 porta = 0;
+    QByteArray partida, retomada, justo;
+    d >> versao >> ehServidor >> apelido >> retrato >> tipo >> ip >> nome >> porta >> maoJusta >> passo
+      >> cortePendente >> partida >> retomada >> justo;
+    if (versao != VersaoGuarda || d.status() != QDataStream::Ok || !d.atEnd() || passo > 2
+        || tipo > quint8(enderecos::Tipo::Nome) || (!ehServidor && (tipo == 0 || porta == 0)))
+        return false;
+    TPartida p;
+    auto j = std::make_unique<TBaralhoJusto>(ehServidor);
+    if (FOpcoes.embaralhamento)
+        j->defineEmbaralhamento(FOpcoes.embaralhamento);
+    if (FOpcoes.adulteraJusto)
+        j->defineAdulteracao(FOpcoes.adulteraJusto);
+    if (!p.recupera(partida) || (!justo.isEmpty() && !j->recupera(justo)) || !FRetomada->recupera(retomada, ehServidor))
+        return false;
+    FPapel = ehServidor ? Papel::Servidor : Papel::Cliente;
+    FApelidoOponente = apelido;
+    FRetratoOponente = retrato;
+    FAlvo = {enderecos::Tipo(tipo), QHostAddress(ip), nome};
+    FPorta = porta;
+    FPartida = std::move(p);
+    FJusto = std::move(j);
+    FMaoJusta = maoJusta;
+    FCortePendente = cortePendente;
+    FSorteioAdiado = false;
+    FAposJusto = {};
+    if (passo > 0) {
+        FAposJustoCorteDoPeer = passo == 2;
+        FAposJusto = [this, corteDoPeer = passo == 2] { distribui(corteDoPeer); };
+        FConexaoAposJusto = FConexao->geracao();
+    }
+    return true;
+}
+
+QString TSessao::apelidoGravado(const QByteArray &dados)
+{
+    QDataStream d(dados);
+    d.setVersion(QDataStream::Qt_6_4);
+    quint8 versao = 0;
+    bool ehServidor = false;
+    QString apelido;
+    d >> versao >> ehServidor >> apelido;
+    return versao == VersaoGuarda && d.status() == QDataStream::Ok ? apelido : QString();
+}
+
+void TSessao::volta()
+{
+    if (!servidor() && FRetomada->aguardando())
+        disca(FAlvo, FPorta);
+}
+
+void TSessao::gravaArquivo()
+{
+    if (FArquivo.isEmpty())
+        return;
+    ++FGravacoes;
+    if (!FRetomada->temPartida() || FPartida.partidaAcabou())
+        arquivo::apaga(FArquivo);
+    else
+        arquivo::grava(FArquivo, guarda());
+}
+
+void TSessao::esqueceArquivo()
+{
+    arquivo::apaga(FArquivo);
 }

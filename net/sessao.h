@@ -113,6 +113,26 @@ public:
     const QString &apelidoOponente() const { return FApelidoOponente; }
     // The hand on the table is dealt by the fair deal.
     bool maoJusta() const { return FMaoJusta; }
+    quint32 retratoOponente() const { return FRetratoOponente; }
+    // Client: the server asked for the cut and it is not done yet.
+    bool cortePendente() const { return FCortePendente; }
+    // Server: the deal waits for the fair deal to open its own cards.
+    bool aguardaMaoJusta() const { return bool(FAposJusto); }
+
+    // The file that keeps the match for a copy started again (net/arquivo.h):
+    // written on every change a rejoin needs, gone once the match is over.
+    // Empty: none.
+    void defineArquivo(const QString &caminho) { FArquivo = caminho; }
+    const QString &arquivo() const { return FArquivo; }
+    QByteArray guarda() const;
+    // The match of guarda() waits for its peer as after a drop; the client
+    // then dials with volta(), the server listens. False: nothing changed.
+    bool recupera(const QByteArray &dados);
+    // The peer's nickname in what guarda() gave; empty when it is none of that.
+    static QString apelidoGravado(const QByteArray &dados);
+    void volta();
+    // The kept match is given up: no file is left.
+    void esqueceArquivo();
 
     // Client: dials `alvo`, or where the kept match was played.
     void disca(const enderecos::Servidor &alvo, quint16 porta);
@@ -210,7 +230,8 @@ private:
     void recebeJusto(const QString &comando);
     void maoJustaPronta();
     // Server: a step of the deal that needs its own cards runs once they are open.
-    void quandoMaoJusta(std::function<void()> passo);
+    void quandoMaoJusta(bool corteDoPeer);
+    void gravaArquivo();
     void distribui(bool corteDoPeer);
     void enviaDistribuicao();
     void redisca();
@@ -235,6 +256,11 @@ private:
     bool FMaoJusta = false;
     bool FSorteioAdiado = false;         // server: the deal waits to know whether it is the fair one
     std::function<void()> FAposJusto;    // server: what waits for its own cards
+    bool FAposJustoCorteDoPeer = false;  // ... the deal after whose cut
+    bool FCortePendente = false;
+    quint32 FRetratoOponente = 0;
+    QString FArquivo;
+    quint64 FGravacoes = 0;
     quint64 FConexaoAposJusto = 0;
     std::function<void(const QString &)> FEscuta;
     QString FRetratoAspirante, FApelidoAspirante;   // server: the newcomer's, shown once it has the seat

@@ -1,12 +1,15 @@
 #include "robo/linha.h"
 
+#include "net/arquivo.h"
 #include "net/enderecos.h"
+#include "net/pastaestado.h"
 #include "robo/par.h"
 #include "robo/parada.h"
 #include "robo/torneio.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <optional>
@@ -146,9 +149,32 @@ int comeca(robo::ParRobo &par, const Pedido &p, quint16 porta, QTextStream &out,
         par.conecta(alvo.ip, porta);
     return 0;
 }
+// One file for each role, peer and port: the same command line finds it again.
+QString arquivoDoPedido(const Pedido &p, quint16 porta, const QString &pasta)
+{
+    QString onde = p.servidor ? QStringLiteral("servidor") : p.ip;
+    for (QChar &c : onde)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('-'))
+            c = QLatin1Char('_');
+    return pasta + QStringLiteral("robo-%1-%2.partida").arg(onde).arg(porta);
+}
+
+void retoma(robo::ParRobo &par, QTextStream &out)
+{
+    switch (par.retomaGravada()) {
+    case robo::ParRobo::Gravada::Nenhuma:
+        return;
+    case robo::ParRobo::Gravada::Retomada:
+        out << QStringLiteral("Voltando à partida com %1...\n").arg(par.apelidoOponente());
+        return;
+    case robo::ParRobo::Gravada::Danificada:
+        out << arquivo::avisoDanificado() << '\n';
+        return;
+    }
+}
 } // namespace
 
-int rodaRobo(int argc, char **argv, quint16 porta)
+int rodaRobo(int argc, char **argv, quint16 porta, const std::optional<QString> &pastaEstado)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout), err(stderr);
@@ -164,7 +190,11 @@ int rodaRobo(int argc, char **argv, quint16 porta)
                                         : std::vector<robo::NivelRobo>{robo::NivelRobo::Facil, robo::NivelRobo::Medio,
                                                                        robo::NivelRobo::Dificil});
 
-    robo::ParRobo par(pedido->opcoes);
+    robo::OpcoesPar opcoes = pedido->opcoes;
+    const QString pasta = pastaEstado.value_or(pastaEstadoDoUsuario());
+    if (!pasta.isEmpty() && QDir().mkpath(pasta))
+        opcoes.arquivo = arquivoDoPedido(*pedido, porta, pasta);
+    robo::ParRobo par(opcoes);
     QObject::connect(&par, &robo::ParRobo::maoEncerrada, &app, [&out](const QString &r) {
         out << r << '\n';
         out.flush();
@@ -184,6 +214,7 @@ int rodaRobo(int argc, char **argv, quint16 porta)
         out.flush();
         QCoreApplication::exit(codigo);
     });
+    retoma(par, out);
     if (const int erro = comeca(par, *pedido, porta, out, err))
         return erro;
     out.flush();

@@ -1,6 +1,7 @@
 #include "robo/par.h"
 
 #include "game/falas.h"
+#include "net/arquivo.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -99,7 +100,40 @@ ParRobo::ParRobo(const OpcoesPar &opcoes, QObject *parent)
     FSessao->defineRetrato(opcoes.personagem);
     FSessao->defineApelido(opcoes.apelido);
     FSessao->defineEscuta(opcoes.escuta);
+    FSessao->defineArquivo(opcoes.arquivo);
     ligaSessao();
+}
+
+ParRobo::Gravada ParRobo::retomaGravada()
+{
+    if (FOpcoes.arquivo.isEmpty())
+        return Gravada::Nenhuma;
+    const arquivo::Leitura l = arquivo::le(FOpcoes.arquivo);
+    if (l.estado == arquivo::Estado::Nenhum)
+        return Gravada::Nenhuma;
+    if (l.estado != arquivo::Estado::Valido || !FSessao->recupera(l.dados)) {
+        arquivo::apaga(FOpcoes.arquivo);
+        return Gravada::Danificada;
+    }
+    FConectado = true;
+    continua();
+    return Gravada::Retomada;
+}
+
+// Back from the file: whatever this copy's player owed comes now.
+void ParRobo::continua()
+{
+    const TPartida &partida = FSessao->partida();
+    if (FSessao->cortePendente()) {
+        cortePedido();
+    } else if (partida.maoEmJogo() && partida.resultadoMao() != regras::Lado::Nenhum) {
+        fimDeMao();
+    } else if (FSessao->servidor() && !partida.maoEmJogo() && !partida.aguardandoCorte()
+               && !FSessao->aguardaMaoJusta()) {
+        depois([this] { novaMao(); });
+    } else {
+        agenda();
+    }
 }
 
 ParRobo::~ParRobo() = default;
@@ -135,6 +169,11 @@ void ParRobo::ligaSessao()
 
 void ParRobo::conecta(const QHostAddress &endereco, quint16 porta)
 {
+    // A kept match dials where it was played.
+    if (FSessao->retomada().aguardando()) {
+        FSessao->volta();
+        return;
+    }
     FSessao->definePapel(protocolo::Papel::Cliente);
     enderecos::Servidor alvo;
     alvo.tipo = endereco.protocol() == QAbstractSocket::IPv6Protocol ? enderecos::Tipo::IPv6 : enderecos::Tipo::IPv4;
@@ -144,6 +183,10 @@ void ParRobo::conecta(const QHostAddress &endereco, quint16 porta)
 
 void ParRobo::conecta(const QString &nome, quint16 porta)
 {
+    if (FSessao->retomada().aguardando()) {
+        FSessao->volta();
+        return;
+    }
     FSessao->definePapel(protocolo::Papel::Cliente);
     enderecos::Servidor alvo;
     alvo.tipo = enderecos::Tipo::Nome;

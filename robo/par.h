@@ -36,6 +36,7 @@ struct OpcoesPar
     int pulsoMs = 0;         // the heartbeat's beat and the silence that loses the connection; 0: the usual
     int silencioMs = 0;
     bool justo = true;       // false: no fair deal
+    QString arquivo;         // where the match is kept for a copy started again; empty: nowhere
     // Seams: a copy of the plain protocol, one without the private line.
     bool extensoes = true;
     bool privado = true;
@@ -78,10 +79,16 @@ public:
     // Client: the local end of its connection, 0 when there is none.
     quint16 portaLocal() const;
     void sai();
+    // A match kept in the file goes on: before conecta() or escuta(), which
+    // then rejoin it.
+    enum class Gravada { Nenhuma, Retomada, Danificada };
+    Gravada retomaGravada();
 
     // Own score, the peer's.
     std::array<int, 2> placar() const { return FSessao->partida().placar(); }
     int maos() const { return FMaos; }
+    // The hands opened in this match, the one under way included.
+    int numeroMao() const { return FSessao->partida().numeroMao(); }
     int partidasJogadas() const { return FPartidas; }
     QString apelidoOponente() const { return FSessao->apelidoOponente(); }
     NivelRobo nivel() const { return FOpcoes.nivel; }
@@ -132,6 +139,7 @@ private:
     QString resumo(const TPartida::Pontuacao &r) const;
     void novaMao();
     void comecaMao();
+    void continua();
     void encerra(const QString &motivo);
     int espera();
 

@@ -40,9 +40,12 @@ private slots:
             QVERIFY(QDir().mkpath(raiz + QStringLiteral("games/Cartas")));
         if (cartasNoSistema)
             QVERIFY(QDir().mkpath(raiz + QStringLiteral("share/games/truco/Cartas")));
-        const Pastas p = pastasDoPrograma(raiz + QStringLiteral("games/"), raiz + QStringLiteral("config"));
+        const Pastas p = pastasDoPrograma(raiz + QStringLiteral("games/"), raiz + QStringLiteral("config"),
+                                          raiz + QStringLiteral("estado/truco/"));
         QCOMPARE(p.programa, raiz + programa);
         QCOMPARE(p.preferencias, raiz + preferencias);
+        // The kept match lies beside the settings when they are beside the program.
+        QCOMPARE(p.estado, p.preferencias == p.programa ? p.programa : raiz + QStringLiteral("estado/truco/"));
     }
 
     void pastaSemEscrita()

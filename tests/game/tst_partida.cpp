@@ -439,6 +439,86 @@ private slots:
         }
     }
 
+    // A match saved at any point of a hand and restored plays on exactly as
+    // the one that kept running.
+    void guardaERecupera_data()
+    {
+        QTest::addColumn<QStringList>("cartas");
+        QTest::addColumn<int>("lider");
+        QTest::addColumn<int>("meus");
+        QTest::addColumn<int>("dele");
+        QTest::addColumn<QString>("roteiro");
+        QTest::addColumn<QString>("depois");
+
+        const QStringList empate = {"7copas", "7ouro", "Kouro", "5espada", "4zap", "6ouro", "Qzap"};
+        QTest::newRow("mao aberta") << Deal << 0 << 0 << 0 << "" << "c1 >c1 c2 >c2";
+        QTest::newRow("uma carta na mesa") << Deal << 1 << 3 << 5 << ">c1" << "c1 c2 >c2";
+        QTest::newRow("encoberta na mesa") << Deal << 0 << 0 << 0 << "c1 >c1 e2" << ">c2 >c3 c3";
+        QTest::newRow("nossa aposta espera") << Deal << 0 << 2 << 7 << "T" << ">Seis M >AceitoNove c1 >c1 c2 >c2";
+        QTest::newRow("aposta dele a responder") << Deal << 0 << 0 << 0 << "T >Seis" << "V c1 >c1 c2 >c2";
+        QTest::newRow("empate na primeira") << empate << 0 << 0 << 0 << "c1 >c1" << "c2 >c2";
+        QTest::newRow("mao de onze") << Deal << 0 << 11 << 9 << "c1 >c1" << "c2 >c2";
+        QTest::newRow("mao decidida") << Deal << 0 << 4 << 4 << "c1 >c1 c2 >c2" << "";
+        QTest::newRow("partida fechada") << Deal << 0 << 10 << 0 << "T >AceitoTruco c1 >c1 c2 >c2" << "";
+    }
+    void guardaERecupera()
+    {
+        QFETCH(QString, depois);
+        Mesa a = daLinha();
+        const QByteArray salvo = a.p.guarda();
+        Mesa b(Deal, seguinte(Local), {1, 1});
+        QVERIFY(b.p.recupera(salvo));
+        b.aposta = a.aposta;
+        QCOMPARE(b.p.guarda(), salvo);
+        for (int slot = 1; slot <= 3; ++slot)
+            QCOMPARE(b.p.forca(b.p.carta(Local, slot)), a.p.forca(a.p.carta(Local, slot)));
+        a.joga(depois);
+        b.joga(depois);
+        QCOMPARE(b.recusa, a.recusa);
+        QCOMPARE(b.vazas(), a.vazas());
+        QCOMPARE(b.p.placar(), a.p.placar());
+        if (!depois.isEmpty()) {
+            QCOMPARE(b.fim.placar, a.fim.placar);
+            QCOMPARE(b.fim.pontos, a.fim.pontos);
+        }
+        QCOMPARE(b.p.guarda(), a.p.guarda());
+    }
+
+    // Anything but a whole, well-formed state is refused and changes nothing.
+    void recuperaRecusa_data()
+    {
+        QTest::addColumn<int>("corte");      // bytes cut off the end
+        QTest::addColumn<int>("posicao");    // from the end; -1: the first byte
+        QTest::addColumn<char>("valor");
+        QTest::newRow("vazio") << 100000 << 0 << '\0';
+        QTest::newRow("cortado") << 3 << 0 << '\0';
+        QTest::newRow("outra versao") << 0 << -1 << '\x07';
+        QTest::newRow("placar acima de doze") << 0 << 9 << '\x0d';
+        QTest::newRow("byte a mais") << -1 << 0 << '\0';
+    }
+    void recuperaRecusa()
+    {
+        QFETCH(int, corte);
+        QFETCH(int, posicao);
+        QFETCH(char, valor);
+        Mesa a(Deal, 0, {5, 6});
+        a.joga("c1 >c1 T");
+        QByteArray dados = a.p.guarda();
+        if (corte > 0)
+            dados.chop(corte);
+        else if (corte < 0)
+            dados.append('\0');
+        if (posicao < 0)
+            dados[0] = valor;
+        else if (posicao > 0)
+            dados[dados.size() - posicao] = valor;
+        Mesa b(Deal, 1, {2, 3});
+        b.joga(">c1");
+        const QByteArray antes = b.p.guarda();
+        QVERIFY(!b.p.recupera(dados));
+        QCOMPARE(b.p.guarda(), antes);
+    }
+
     // The client's cut: the one who cut does not lead, and no cut comes twice.
     void corteDoCliente_data()
     {

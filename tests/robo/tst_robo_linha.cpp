@@ -1,7 +1,9 @@
 // truco-robo from the command line: two of them, server and client, play
 // one match (--partidas 1), both end it with the same final score and
 // neither writes anything to stderr.
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -103,6 +105,52 @@ private slots:
             for (int i = 1; i < f->chat.size(); ++i)
                 QVERIFY2(f->chat[i] != f->chat[i - 1], qPrintable(f->chat[i]));
         }
+    }
+
+    // The client killed mid-match (SIGKILL, by its PID) and started again with
+    // the same command line goes back to its match without asking; the match
+    // ends alike on both, and leaves no file.
+    void mortoVolta()
+    {
+        QTemporaryDir pasta;
+        QProcess servidor, cliente;
+        const QString porta = sobeServidor(servidor, 5);
+        QVERIFY(!porta.isEmpty());
+        const QStringList args = QStringList{porta, QStringLiteral("127.0.0.1"), QStringLiteral("--semente"),
+                                             QStringLiteral("6"), QStringLiteral("--partidas"), QStringLiteral("1"),
+                                             QStringLiteral("--espera"), QStringLiteral("20")};
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ROBO_PASTA"), pasta.path() + QLatin1Char('/'));
+        cliente.setProcessEnvironment(env);
+        cliente.start(QStringLiteral(ROBO_PORTA), args);
+        QVERIFY(cliente.waitForStarted(5000));
+        // Killed as soon as it has a match on record.
+        const auto gravada = [&] { return !QDir(pasta.path()).entryList(QDir::Files).isEmpty(); };
+        QVERIFY(QTest::qWaitFor([&] { return gravada() || cliente.state() == QProcess::NotRunning; }, 30000));
+        QVERIFY(gravada());
+        cliente.kill();
+        QVERIFY(cliente.waitForFinished(5000));
+        QProcess denovo;
+        denovo.setProcessEnvironment(env);
+        denovo.start(QStringLiteral(ROBO_PORTA), args);
+        QVERIFY(denovo.waitForStarted(5000));
+        for (QProcess *p : {&servidor, &denovo}) {
+            QVERIFY(p->waitForFinished(60000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        const QString saida = QString::fromUtf8(denovo.readAllStandardOutput());
+        QVERIFY2(saida.startsWith(QStringLiteral("Voltando à partida com Computador_...\n")), qPrintable(saida));
+        const Fim s = le(servidor);
+        Fim c;
+        const QStringList linhas = saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        static const QRegularExpression placar(QStringLiteral("— placar (\\d+) x (\\d+)$"));
+        for (const QString &l : linhas)
+            if (const auto m = placar.match(l); m.hasMatch())
+                c.placar = m.captured(1) + QLatin1String(" x ") + m.captured(2);
+        QCOMPARE(s.motivo, QStringLiteral("Partidas jogadas: 1."));
+        QCOMPARE(linhas.last(), QStringLiteral("Partidas jogadas: 1."));
+        QCOMPARE(invertido(c.placar), s.placar);
+        QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList());
     }
 
     // --nivel picks the level, in the tournament too; an unknown one is refused.
