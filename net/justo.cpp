@@ -622,7 +622,10 @@ bool TBaralhoJusto::recupera(const QByteArray &dados)
         if (c < -1 || c >= N)
             return false;
     }
-    if (!prova::escalarCanonico(m->chave) || prova::vezesBase(m->chave) != m->publica || !prova::pontoValido(m->dele))
+    // A server whose deck is still out has no key of the peer's yet.
+    const bool semDele = FServidor && m->passo == Mao::Passo::Embaralhado;
+    if (!prova::escalarCanonico(m->chave) || prova::vezesBase(m->chave) != m->publica
+        || (semDele ? m->dele != Bytes{} : !prova::pontoValido(m->dele)))
         return false;
     FNumero = ultima;
     FMao = std::move(m);

@@ -116,6 +116,9 @@ ParRobo::Gravada ParRobo::retomaGravada()
         return Gravada::Danificada;
     }
     FConectado = true;
+    // The hands told go on from the kept match's (those of earlier matches are not kept).
+    const TPartida &partida = FSessao->partida();
+    FMaos = partida.numeroMao() - (partida.maoEmJogo() ? 1 : 0);
     continua();
     return Gravada::Retomada;
 }

@@ -86,6 +86,8 @@ int copia(int argc, char **argv)
     o.prazoRetomadaMs = PrazoMs;
     o.rediscaMs = RediscaMs;
     o.mente = [](std::uint64_t) { return std::make_unique<Calmo>(); };
+    // In the copy's own folder: a copy started again goes back to the match.
+    o.arquivo = QDir::current().filePath(QStringLiteral("partida"));
     robo::ParRobo par(o);
     const auto diz = [](const QString &s) {
         std::printf("%lld %s\n", static_cast<long long>(agora()), qPrintable(s));
@@ -108,6 +110,11 @@ int copia(int argc, char **argv)
         diz(QStringLiteral("fim ") + m);
         QCoreApplication::quit();
     });
+    switch (par.retomaGravada()) {
+    case robo::ParRobo::Gravada::Nenhuma: break;
+    case robo::ParRobo::Gravada::Retomada: diz(QStringLiteral("voltou")); break;
+    case robo::ParRobo::Gravada::Danificada: diz(QStringLiteral("arquivo danificado")); break;
+    }
     if (qstrcmp(argv[2], "servidor") == 0) {
         if (!par.escuta(QHostAddress::Any, 8000))
             return 1;
@@ -234,7 +241,7 @@ struct Caso
     bool reset;             // the grace ran out: the usual reset on both
     const char *precisa;    // a feature the case waits for, if any
 };
-const char *const Arquivo = "needs the match kept in a file across a restart (arquivo)";
+const char *const EmEstudo = "a server started again mid-deal can replay a step the client already saw";
 const Caso Casos[] = {
     {"perda de 10 s", "perda10", false, false, nullptr},
     {"perda de 45 s", "perda45", true, false, nullptr},
@@ -243,9 +250,9 @@ const Caso Casos[] = {
     {"novo endereço do cliente", "local", true, false, nullptr},
     {"servidor parado 30 s", "pausa-servidor", true, false, nullptr},
     {"cliente parado 30 s", "pausa-cliente", true, false, nullptr},
-    {"servidor morto e reiniciado", "reinicio-servidor", false, false, Arquivo},
-    {"cliente morto e reiniciado", "reinicio-cliente", false, false, Arquivo},
-    {"ambos mortos e reiniciados", "reinicio-ambos", false, false, Arquivo},
+    {"servidor morto e reiniciado", "reinicio-servidor", false, false, EmEstudo},
+    {"cliente morto e reiniciado", "reinicio-cliente", false, false, nullptr},
+    {"ambos mortos e reiniciados", "reinicio-ambos", false, false, nullptr},
 };
 
 // What a case saw, read back.
