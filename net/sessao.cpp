@@ -20,6 +20,7 @@ TSessao::TSessao(TJogadorSessao &jogador, cartas::Sorteio &sorteio, const Opcoes
     FRetomada->defineOferece(opcoes.extensoes);
     FRetomada->defineOferecePrivado(opcoes.privado);
     FRetomada->defineOfereceJusto(opcoes.justo);
+    FRetomada->defineOfereceRecibo(opcoes.recibo);
     if (opcoes.prazoRetomadaMs > 0)
         FRetomada->definePrazo(opcoes.prazoRetomadaMs);
     if (opcoes.rediscaMs > 0)
