@@ -2,7 +2,7 @@
 // prints one table of medians with their min and max, and for each budget
 // the figure round by round; exits 1 when a budget is missed in every round.
 // ./bench_tabela [--rodadas N] [--inicios N] [--jogadas-tela N]
-//                [--so inicio|repouso|jogada|justo|fio|enchente]   (./truco.sh bench)
+//                [--so inicio|repouso|jogada|justo|prova|memoria|fio|enchente]   (./truco.sh bench)
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -438,6 +438,21 @@ static int mede(const QCoreApplication &app)
                         QStringLiteral("—"), celula(prova, 2), QStringLiteral("≤ 10"), veredito(prova.v, 10, true)}
                << Linha{QStringLiteral("Prova de embaralhamento de 40 cartas: conferir (ms)"), celula(confere, 2),
                         QStringLiteral("—"), celula(confere, 2), QStringLiteral("≤ 10"), veredito(confere.v, 10, true)};
+    }
+
+    if (medir("memoria")) {
+        std::fprintf(stderr, "memória: %d rodadas de 6000 mãos entre dois robôs\n", rodadas);
+        Serie crescimento, maosPorS;
+        for (int i = 0; i < rodadas; ++i) {
+            auto f = figuras(binario(QStringLiteral("bench_memoria")), {}, QProcessEnvironment::systemEnvironment());
+            crescimento.v << f[QStringLiteral("memoria_crescimento_mb")];
+            maosPorS.v << f[QStringLiteral("memoria_maos_por_s")];
+        }
+        linhas << Linha{QStringLiteral("Memória residente de dois robôs, todas as extensões: da mão 10 à 6000 (MB)"),
+                        celula(crescimento, 2), QStringLiteral("—"), celula(crescimento, 2), QStringLiteral("≤ 2"),
+                        veredito(crescimento.v, 2, true)}
+               << Linha{QStringLiteral("Dois robôs, todas as extensões: mãos por segundo"), celula(maosPorS, 0),
+                        QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—")};
     }
 
     if (medir("fio")) {

@@ -345,7 +345,7 @@ void TRetomada::recebeNaEspera(bool servidor, const QString &comando)
 
 void TRetomada::descartado(const QString &comando)
 {
-    if (!contaNaPartida(comando) || (FPeerRecibo && comando.startsWith(TConexao::Pulso)))
+    if (!contaNaPartida(comando) || (recibo() && comando.startsWith(TConexao::Pulso)))
         return;
     ++FContadosConexao;
     if (FPeerAnunciou && FEstado == Estado::Livre)
@@ -444,7 +444,7 @@ void TRetomada::reenviaDesde(quint64 n)
 // "Pulso;n" from a peer that named "recibo": n of our commands have reached it.
 bool TRetomada::recebeRecibo(const QString &comando)
 {
-    if (!FPeerRecibo || !comando.startsWith(TConexao::Pulso))
+    if (!recibo() || !comando.startsWith(TConexao::Pulso))
         return false;
     quint64 n = 0;
     if (FEstado == Estado::Livre && numero(comando.mid(TConexao::Pulso.size()), n))
