@@ -3,8 +3,10 @@
 // 127.0.0.1, every extension on (private line, fair deal, heartbeat, rejoin),
 // play without pauses, matches to 12 one after the other, 6,000 hands by
 // default. At hand 10 and at the last the process's resident memory, the
-// heap in use and both resend records are taken; the growth between the two
-// is held against 2 MB. --sem-recibo: copies whose heartbeat carries no
+// heap in use and both resend records are taken; the growth of the resident
+// anonymous memory between the two is held against 2 MB. (The whole resident
+// size also counts the libraries' pages, which a machine short of memory
+// takes back and reads in again: it fell by up to 11 MB within a run.) --sem-recibo: copies whose heartbeat carries no
 // receipt, as before it had one.
 #include "robo/par.h"
 
@@ -15,23 +17,25 @@
 
 #include <cstdio>
 #include <malloc.h>
-#include <unistd.h>
 
 namespace {
 
 struct Amostra
 {
-    double rssMb = 0, heapMb = 0, registroKb = 0;
+    double rssMb = 0, anonimaMb = 0, heapMb = 0, registroKb = 0;
     qsizetype comandos = 0;
 };
 
-double rssMb()
+// A "Campo:   123 kB" line of /proc/self/status, in MB.
+double statusMb(const QByteArray &campo)
 {
-    QFile f(QStringLiteral("/proc/self/statm"));
+    QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
-    const QList<QByteArray> campos = f.readAll().split(' ');
-    return campos.size() > 1 ? campos[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+    for (const QByteArray &linha : f.readAll().split('\n'))
+        if (linha.startsWith(campo + ':'))
+            return linha.mid(campo.size() + 1).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
 }
 
 // What the record's strings hold, with Qt's header of each.
@@ -46,7 +50,8 @@ double registroKb(const TRetomada &r)
 Amostra amostra(const robo::ParRobo &a, const robo::ParRobo &b)
 {
     Amostra s;
-    s.rssMb = rssMb();
+    s.rssMb = statusMb("VmRSS");
+    s.anonimaMb = statusMb("RssAnon");
     s.heapMb = double(mallinfo2().uordblks) / (1024.0 * 1024.0);
     for (const robo::ParRobo *p : {&a, &b}) {
         s.registroKb += registroKb(p->sessao().retomada());
@@ -110,15 +115,17 @@ int main(int argc, char **argv)
         return 1;
     }
     const double segundos = double(relogio.elapsed()) / 1000.0;
-    const double crescimento = fim.rssMb - inicio.rssMb;
+    const double crescimento = fim.anonimaMb - inicio.anonimaMb;
     // For bench_tabela: one figure a line.
-    std::printf("memoria_rss_inicio_mb %.2f\nmemoria_rss_fim_mb %.2f\nmemoria_crescimento_mb %.2f\n"
-                "memoria_heap_crescimento_mb %.2f\nmemoria_registro_fim_kb %.1f\nmemoria_maos_por_s %.1f\n",
-                inicio.rssMb, fim.rssMb, crescimento, fim.heapMb - inicio.heapMb, fim.registroKb,
-                double(maos - Inicio) / segundos);
+    std::printf("memoria_anonima_inicio_mb %.2f\nmemoria_anonima_fim_mb %.2f\nmemoria_crescimento_mb %.2f\n"
+                "memoria_rss_crescimento_mb %.2f\nmemoria_heap_crescimento_mb %.2f\nmemoria_registro_fim_kb %.1f\n"
+                "memoria_maos_por_s %.1f\n",
+                inicio.anonimaMb, fim.anonimaMb, crescimento, fim.rssMb - inicio.rssMb, fim.heapMb - inicio.heapMb,
+                fim.registroKb, double(maos - Inicio) / segundos);
     std::printf("%-40s %12s %12s\n", "", QString::asprintf("mão %d", Inicio).toUtf8().constData(),
                 QString::asprintf("mão %d", maos).toUtf8().constData());
     std::printf("%-40s %9.2f MB %9.2f MB\n", "memória residente", inicio.rssMb, fim.rssMb);
+    std::printf("%-40s %9.2f MB %9.2f MB\n", "memória residente anônima", inicio.anonimaMb, fim.anonimaMb);
     std::printf("%-40s %9.2f MB %9.2f MB\n", "heap em uso", inicio.heapMb, fim.heapMb);
     std::printf("%-40s %9.1f KB %9.1f KB\n", "registros de reenvio, os dois lados", inicio.registroKb, fim.registroKb);
     std::printf("%-40s %12lld %12lld\n", "comandos guardados, os dois lados", qlonglong(inicio.comandos),
