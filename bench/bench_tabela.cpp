@@ -446,9 +446,9 @@ static int mede(const QCoreApplication &app)
         std::fprintf(stderr, "memória: %d rodadas de 6000 mãos entre dois robôs\n", rodadas);
         Serie crescimento, maosPorS;
         for (int i = 0; i < rodadas; ++i) {
-            // 6,000 hands take one to two minutes, ten and more on a machine loaded many times over.
+            // 6,000 hands take about 4 minutes with the proofs, far more on a machine loaded many times over.
             auto f = figuras(binario(QStringLiteral("bench_memoria")), {}, QProcessEnvironment::systemEnvironment(),
-                             30 * 60 * 1000);
+                             60 * 60 * 1000);
             crescimento.v << f[QStringLiteral("memoria_crescimento_mb")];
             maosPorS.v << f[QStringLiteral("memoria_maos_por_s")];
         }
