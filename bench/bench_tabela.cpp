@@ -2,7 +2,7 @@
 // prints one table of medians with their min and max, and for each budget
 // the figure round by round; exits 1 when a budget is missed in every round.
 // ./bench_tabela [--rodadas N] [--inicios N] [--jogadas-tela N]
-//                [--so inicio|repouso|jogada|justo|fio|enchente]   (./truco.sh bench)
+//                [--so inicio|repouso|jogada|justo|prova|memoria|fio|enchente]   (./truco.sh bench)
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -173,13 +173,14 @@ std::pair<double, double> consumo(qint64 pid)
 }
 
 // Runs a program to its end; on a failure, what it said on stderr goes with it.
-QByteArray saidaDe(const QString &programa, const QStringList &args, const QProcessEnvironment &env)
+QByteArray saidaDe(const QString &programa, const QStringList &args, const QProcessEnvironment &env,
+                   int prazoMs = 180000)
 {
     QProcess p;
     p.setProcessEnvironment(env);
     terminaComOPai(p);
     p.start(programa, args);
-    if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!p.waitForFinished(prazoMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         const QList<QByteArray> erro = p.readAllStandardError().trimmed().split('\n');
         const QByteArray fim = erro.mid(std::max<qsizetype>(0, erro.size() - 10)).join('\n');
         falha(programa + QStringLiteral(" failed") + (fim.isEmpty() ? QString() : QStringLiteral(":\n") + QString::fromLocal8Bit(fim)));
@@ -188,10 +189,11 @@ QByteArray saidaDe(const QString &programa, const QStringList &args, const QProc
 }
 
 // Runs a program to its end and returns its "name value" lines.
-std::map<QString, double> figuras(const QString &programa, const QStringList &args, const QProcessEnvironment &env)
+std::map<QString, double> figuras(const QString &programa, const QStringList &args, const QProcessEnvironment &env,
+                                  int prazoMs = 180000)
 {
     std::map<QString, double> r;
-    for (const QByteArray &linha : saidaDe(programa, args, env).split('\n')) {
+    for (const QByteArray &linha : saidaDe(programa, args, env, prazoMs).split('\n')) {
         const QList<QByteArray> partes = linha.trimmed().split(' ');
         if (partes.size() == 2)
             r[QString::fromLatin1(partes[0])] = partes[1].toDouble();
@@ -438,6 +440,23 @@ static int mede(const QCoreApplication &app)
                         QStringLiteral("—"), celula(prova, 2), QStringLiteral("≤ 10"), veredito(prova.v, 10, true)}
                << Linha{QStringLiteral("Prova de embaralhamento de 40 cartas: conferir (ms)"), celula(confere, 2),
                         QStringLiteral("—"), celula(confere, 2), QStringLiteral("≤ 10"), veredito(confere.v, 10, true)};
+    }
+
+    if (medir("memoria")) {
+        std::fprintf(stderr, "memória: %d rodadas de 6000 mãos entre dois robôs\n", rodadas);
+        Serie crescimento, maosPorS;
+        for (int i = 0; i < rodadas; ++i) {
+            // 6,000 hands take about 4 minutes with the proofs, far more on a machine loaded many times over.
+            auto f = figuras(binario(QStringLiteral("bench_memoria")), {}, QProcessEnvironment::systemEnvironment(),
+                             60 * 60 * 1000);
+            crescimento.v << f[QStringLiteral("memoria_crescimento_mb")];
+            maosPorS.v << f[QStringLiteral("memoria_maos_por_s")];
+        }
+        linhas << Linha{QStringLiteral("Memória anônima residente de dois robôs, todas as extensões: da mão 10 à 6000 (MB)"),
+                        celula(crescimento, 2), QStringLiteral("—"), celula(crescimento, 2), QStringLiteral("≤ 2"),
+                        veredito(crescimento.v, 2, true)}
+               << Linha{QStringLiteral("Dois robôs, todas as extensões: mãos por segundo"), celula(maosPorS, 0),
+                        QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—")};
     }
 
     if (medir("fio")) {

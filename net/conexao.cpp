@@ -692,7 +692,9 @@ void TConexao::batePulso()
         }
         return;
     }
-    if (FEscrita.elapsed() >= FPulsoMs) {
+    const QPointer<QTcpSocket> vivo(d);
+    emit pulsou();
+    if (vivo && FEscrita.elapsed() >= FPulsoMs && d->state() == QAbstractSocket::ConnectedState) {
         escreve(d, protocolo::codificaComando(Pulso));
         d->flush();
     }

@@ -178,6 +178,9 @@ signals:
     void aspiranteChegou();
     void comandoDoAspirante(const QByteArray &comando);
     void aspiranteAprovado();
+    // Each tick of the heartbeat on a live connection, before it decides
+    // whether a keep-alive is due: what is written now stands in for one.
+    void pulsou();
 
 private:
     // What one socket's bytes gave: commands, key lines to answer, the line

@@ -20,6 +20,7 @@ const QString Recurso = QStringLiteral("retoma");
 const QString RecursoPrivado = QStringLiteral("privado2");
 const QString RecursoJusto = QStringLiteral("justo");
 const QString RecursoPulso = QStringLiteral("pulso");
+const QString RecursoRecibo = QStringLiteral("recibo");
 const QString Privado = QStringLiteral("Privado;");
 
 QString hexAleatorio(int palavras)
@@ -95,6 +96,11 @@ TRetomada::TRetomada(TConexao &conexao, QObject *pai)
         if (!FAspirante.anunciou && FConexao.temAspirante())
             recusaAspirante();
     });
+    // Whatever came since the last receipt is told at the next beat at the latest.
+    connect(&FConexao, &TConexao::pulsou, this, [this] {
+        if (recibo() && FEstado == Estado::Livre && FRecebidos > FReciboEnviado)
+            enviaRecibo();
+    });
 }
 
 void TRetomada::defineRediscagem(int primeiraMs, int maximaMs)
@@ -127,7 +133,7 @@ bool TRetomada::contaNaPartida(const QString &comando)
 
 void TRetomada::identificou(bool servidor)
 {
-    FPeerAnunciou = FPeerRetoma = FPeerPrivado = FPeerOriginal = FPeerPulso = FPediu = FVoltaPendente = false;
+    FPeerAnunciou = FPeerRetoma = FPeerPrivado = FPeerOriginal = FPeerPulso = FPeerRecibo = FPediu = FVoltaPendente = false;
     // A rejoin keeps what the last connection agreed, so that a hand of the
     // fair deal goes on as it began; a connection of its own starts afresh.
     if (FEstado == Estado::Livre)
@@ -147,7 +153,7 @@ void TRetomada::identificou(bool servidor)
     if (FEstado == Estado::Livre) {
         // A connection of its own: whatever an earlier one numbered is gone.
         FRegistro.clear();
-        FBase = FRecebidos = 0;
+        FBase = FRecebidos = FReciboEnviado = 0;
         FCredenciais.clear();
         FId.clear();
         FSegredo.clear();
@@ -178,7 +184,10 @@ QString TRetomada::anuncio() const
         a += QLatin1Char(',') + RecursoPrivado;
     if (FOfereceJusto)
         a += QLatin1Char(',') + RecursoJusto;
-    return a + QLatin1Char(',') + RecursoPulso;
+    a += QLatin1Char(',') + RecursoPulso;
+    if (FOfereceRecibo)
+        a += QLatin1Char(',') + RecursoRecibo;
+    return a;
 }
 
 void TRetomada::conectouDeVolta()
@@ -224,6 +233,8 @@ void TRetomada::recebeAnuncio(bool servidor, const QString &carga)
         FPeerSabeJusto = FPeerJusto;
     FPeerPrivado = recursos.contains(RecursoPrivado);
     FPeerPulso = recursos.contains(RecursoPulso);
+    // The receipt rides on the heartbeat.
+    FPeerRecibo = FPeerPulso && recursos.contains(RecursoRecibo);
     if (FPeerPulso)
         FConexao.ligaPulso(FPulsoMs, FSilencioMs);
     if (FOferecePrivado && FPeerPrivado)
@@ -238,7 +249,7 @@ void TRetomada::recebeAnuncio(bool servidor, const QString &carga)
 bool TRetomada::recebe(bool servidor, const QString &comando)
 {
     // The key line and the heartbeat are the connection's; the board never sees them.
-    if (comando.startsWith(Privado) || comando == TConexao::Pulso)
+    if (comando.startsWith(Privado) || comando == TConexao::Pulso || recebeRecibo(comando))
         return false;
     if (comando.startsWith(Anuncio)) {
         recebeAnuncio(servidor, comando.mid(Anuncio.size()));
@@ -298,7 +309,11 @@ void TRetomada::recebeNaEspera(bool servidor, const QString &comando)
         }
         FPedido.stop();
         FConexao.envia(Aceita + QString::number(FRecebidos));
+        FReciboEnviado = FRecebidos;
         reenviaDesde(n);
+        // The count asked for is a receipt too.
+        if (recibo())
+            confirma(n);
         FEstado = Estado::Livre;
         FPrazo.stop();
         FTique.stop();
@@ -312,7 +327,10 @@ void TRetomada::recebeNaEspera(bool servidor, const QString &comando)
             emit desistiu();
             return;
         }
+        FReciboEnviado = FRecebidos;
         reenviaDesde(n);
+        if (recibo())
+            confirma(n);
         FEstado = Estado::Livre;
         FPrazo.stop();
         FTique.stop();
@@ -326,7 +344,7 @@ void TRetomada::recebeNaEspera(bool servidor, const QString &comando)
 
 void TRetomada::descartado(const QString &comando)
 {
-    if (!contaNaPartida(comando))
+    if (!contaNaPartida(comando) || (recibo() && comando.startsWith(TConexao::Pulso)))
         return;
     ++FContadosConexao;
     if (FPeerAnunciou && FEstado == Estado::Livre)
@@ -425,6 +443,45 @@ void TRetomada::reenviaDesde(quint64 n)
         FConexao.envia(FRegistro.at(qsizetype(i - FBase)));
 }
 
+// "Pulso;n" from a peer that named "recibo": n of our commands have reached it.
+bool TRetomada::recebeRecibo(const QString &comando)
+{
+    if (!recibo() || !comando.startsWith(TConexao::Pulso))
+        return false;
+    quint64 n = 0;
+    if (FEstado == Estado::Livre && numero(comando.mid(TConexao::Pulso.size()), n))
+        confirma(n);
+    return true;
+}
+
+void TRetomada::reciboDevido()
+{
+    if (recibo() && FEstado == Estado::Livre && FRecebidos - FReciboEnviado >= ReciboComandos)
+        enviaRecibo();
+}
+
+void TRetomada::enviaRecibo()
+{
+    // The peer forgets what we acknowledge: a copy started again must find it in its file.
+    if (FGrava)
+        FGrava();
+    FReciboEnviado = FRecebidos;
+    FConexao.envia(TConexao::Pulso + QString::number(FRecebidos));
+}
+
+// What the peer has needs no resending. A count beyond what we sent is no
+// receipt of ours, and one we already had changes nothing.
+void TRetomada::confirma(quint64 n)
+{
+    if (n > enviados() || n <= FBase)
+        return;
+    FRegistro.remove(0, qsizetype(n - FBase));
+    FBase = n;
+    // A rejoin from here on asks for n or more: older credentials can no longer be the one.
+    while (FCredenciais.size() > 1 && FCredenciais.at(1).desde <= FBase)
+        FCredenciais.removeFirst();
+}
+
 void TRetomada::recusa()
 {
     FConexao.envia(Recusa);
@@ -452,9 +509,10 @@ void TRetomada::esquece()
     FSegredo.clear();
     FCredenciais.clear();
     FRegistro.clear();
-    FBase = FRecebidos = 0;
+    FBase = FRecebidos = FReciboEnviado = 0;
     FContando = FAnunciouCedo = false;
-    FPeerAnunciou = FPeerRetoma = FPeerPrivado = FPeerOriginal = FPeerPulso = FPediu = FPeerJusto = FPeerSabeJusto = false;
+    FPeerAnunciou = FPeerRetoma = FPeerPrivado = FPeerOriginal = FPeerPulso = FPeerRecibo = FPediu = FPeerJusto
+        = FPeerSabeJusto = false;
 }
 
 void TRetomada::aspiranteChegou()
@@ -483,6 +541,7 @@ bool TRetomada::doAspirante(const QString &comando)
         FAspirante.privado = r.contains(RecursoPrivado);
         FAspirante.justo = r.contains(RecursoJusto);
         FAspirante.pulso = r.contains(RecursoPulso);
+        FAspirante.recibo = FAspirante.pulso && r.contains(RecursoRecibo);
         FAspirante.anuncio = comando;
         return true;
     }
@@ -529,6 +588,7 @@ void TRetomada::assumiuAspirante()
     FPeerOriginal = FVoltaPendente = false;
     FPeerPrivado = FAspirante.privado;
     FPeerPulso = FAspirante.pulso;
+    FPeerRecibo = FAspirante.recibo;
     FPeerJusto = FPeerSabeJusto = FAspirante.justo;
     FContadosConexao = 0;
     const quint64 n = std::exchange(FAspirante, {}).pedido;
@@ -541,7 +601,10 @@ void TRetomada::assumiuAspirante()
         return;
     }
     FConexao.envia(Aceita + QString::number(FRecebidos));
+    FReciboEnviado = FRecebidos;
     reenviaDesde(n);
+    if (recibo())
+        confirma(n);
     FEstado = Estado::Livre;
     FPrazo.stop();
     FTique.stop();

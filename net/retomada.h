@@ -7,7 +7,9 @@
 // missed. When both name "privado2", their keys cross ("Privado;...") and
 // the connection seals everything after them; "justo" deals the cards
 // by the fair deal; "pulso" keeps a quiet connection alive ("Pulso;") and
-// tells a silent one lost. A peer that never announces is never sent anything else of this.
+// tells a silent one lost; "recibo" makes the keep-alive carry how many
+// commands arrived ("Pulso;n"), and the sender keeps only what is in flight.
+// A peer that never announces is never sent anything else of this.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -33,6 +35,8 @@ public:
     static constexpr int PrazoPedidoMs = 5000;     // server: a new connection must ask for the seat within it
     static constexpr qsizetype LimiteAnuncio = 200;
     static constexpr qsizetype LimiteRegistro = 20000;   // commands kept to send again
+    // A receipt goes at once after this many commands, else at the heartbeat's next tick.
+    static constexpr quint64 ReciboComandos = 16;
     // A copy of ours announces right after its nickname: a peer silent this long speaks only the original protocol.
     static constexpr int PrazoAnuncioMs = 3000;
 
@@ -45,6 +49,8 @@ public:
     // Seam: a copy of ours without the fair deal.
     void defineOfereceJusto(bool oferece) { FOfereceJusto = oferece; }
     bool ofereceJusto() const { return FOfereceJusto; }
+    // Seam: a copy of ours whose heartbeat carries no receipt.
+    void defineOfereceRecibo(bool oferece) { FOfereceRecibo = oferece; }
     // Seam: shorter beats of the heartbeat and a shorter silence that loses the connection.
     void definePulso(int pulsoMs, int silencioMs)
     {
@@ -52,6 +58,8 @@ public:
         FSilencioMs = silencioMs;
     }
     bool peerPulso() const { return FPeerPulso; }
+    // Both named "recibo" (and "pulso"): receipts go both ways on this connection.
+    bool recibo() const { return FOferece && FOfereceRecibo && FPeerRecibo; }
     void definePrazo(int ms) { FPrazoMs = ms; }
     void definePrazoAnuncio(int ms) { FPrazoAnuncioMs = ms; }
     void defineRediscagem(int primeiraMs, int maximaMs);
@@ -80,6 +88,10 @@ public:
     int proximaTentativaMs() const { return FRediscaMs; }
     quint64 enviados() const { return FBase + quint64(FRegistro.size()); }
     quint64 recebidos() const { return FRecebidos; }
+    // What a rejoin may still have to send again: the commands numbered from
+    // base() on, in the order they went, as the board wrote them.
+    quint64 base() const { return FBase; }
+    const QStringList &registro() const { return FRegistro; }
 
     // What a copy started again needs to ask for its seat, or to grant it:
     // the id and secrets, the counts and the commands kept to send again.
@@ -105,6 +117,8 @@ public:
     void descartado(const QString &comando);
     // Every command the board sends.
     void envia(const QString &texto);
+    // After a received command was handled: the receipt goes at once when enough came.
+    void reciboDevido();
     // Server: a new match begins; it gets a new id and secret.
     void novaPartida();
     // The connection dropped: true when the match waits for the peer.
@@ -143,6 +157,9 @@ private:
     void esquece();
     void reenviaDesde(quint64 n);
     void recusa();
+    void enviaRecibo();
+    void confirma(quint64 n);
+    bool recebeRecibo(const QString &comando);
     bool validaPedido(const QString &id, const QString &segredo, quint64 n) const;
     void recebeAnuncio(bool servidor, const QString &carga);
     void recebeNaEspera(bool servidor, const QString &comando);
@@ -161,6 +178,7 @@ private:
     bool FOferece = true;
     bool FOferecePrivado = true;
     bool FOfereceJusto = true;
+    bool FOfereceRecibo = true;
     bool FVoltaPendente = false;   // client: the seat is asked for once the line is private
     bool FAnunciouCedo = false;    // client: this connection's announcement went with the identification
     int FPrazoMs = PrazoPadraoMs;
@@ -177,6 +195,7 @@ private:
     bool FPeerOriginal = false;
     bool FPeerJusto = false;
     bool FPeerPulso = false;
+    bool FPeerRecibo = false;
     bool FPeerSabeJusto = false;
     bool FPediu = false;           // a seat was asked for
     int FContadosConexao = 0;      // match commands received on this connection
@@ -187,13 +206,14 @@ private:
     QStringList FRegistro;         // sent, from FBase on
     quint64 FBase = 0;
     quint64 FRecebidos = 0;
+    quint64 FReciboEnviado = 0;    // the count the peer was last told (a receipt, or the rejoin)
     bool FContando = false;        // our announcement went out: what we send is numbered
 
     // Server: the newcomer's progress, apart from the connection's.
     struct Aspirante
     {
         bool identificado = false, anunciou = false;
-        bool privado = false, justo = false, pulso = false;
+        bool privado = false, justo = false, pulso = false, recibo = false;
         quint64 pedido = 0;        // our commands it has read
         QString anuncio;
     } FAspirante;

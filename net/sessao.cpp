@@ -24,6 +24,7 @@ TSessao::TSessao(TJogadorSessao &jogador, cartas::Sorteio &sorteio, const Opcoes
     FRetomada->defineOferece(opcoes.extensoes);
     FRetomada->defineOferecePrivado(opcoes.privado);
     FRetomada->defineOfereceJusto(opcoes.justo);
+    FRetomada->defineOfereceRecibo(opcoes.recibo);
     if (opcoes.prazoRetomadaMs > 0)
         FRetomada->definePrazo(opcoes.prazoRetomadaMs);
     if (opcoes.rediscaMs > 0)
@@ -274,6 +275,7 @@ void TSessao::recebeComando(Papel papel, const QByteArray &comando)
     despacha(papel, protocolo::decodifica(comando));
     if (FGravacoes != antes)
         gravaArquivo();
+    FRetomada->reciboDevido();
 }
 
 void TSessao::falhou(const QString &mensagem)

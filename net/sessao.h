@@ -78,6 +78,7 @@ public:
         bool extensoes = true;     // false: only the original protocol
         bool privado = true;
         bool justo = true;
+        bool recibo = true;        // false: a copy of ours whose heartbeat carries no receipt
         int prazoRetomadaMs = 0;   // 0: the usual
         int rediscaMs = 0;         // client: between attempts to get back; 0: the usual
         int pulsoMs = 0;           // the heartbeat's beat and the silence that loses the connection; 0: the usual

@@ -37,6 +37,7 @@ struct OpcoesPar
     int silencioMs = 0;
     bool justo = true;       // false: no fair deal
     QString arquivo;         // where the match is kept for a copy started again; empty: nowhere
+    bool recibo = true;      // seam: false, no receipts in the heartbeat
     // Seams: a copy of the plain protocol, one without the private line.
     bool extensoes = true;
     bool privado = true;
