@@ -200,6 +200,8 @@ void TRetomada::pedeVolta()
 void TRetomada::peerEhOriginal()
 {
     FEsperaAnuncio.stop();
+    if (FAnunciou && !FPeerAnunciou)
+        FConexao.semLinha();
     if (!FAnunciou || FPeerAnunciou || FPeerOriginal || FEstado != Estado::Livre)
         return;
     FPeerOriginal = true;
@@ -226,6 +228,8 @@ void TRetomada::recebeAnuncio(bool servidor, const QString &carga)
         FConexao.ligaPulso(FPulsoMs, FSilencioMs);
     if (FOferecePrivado && FPeerPrivado)
         FConexao.enviaChave(Anuncio + carga);
+    else
+        FConexao.semLinha();
     if (FVoltaPendente && FEstado == Estado::Reatando)
         pedeVolta();
     if (servidor && FPeerRetoma && FEstado == Estado::Livre)

@@ -65,6 +65,7 @@ public:
     bool oferecePrivado() const { return FOferece && FOferecePrivado; }
     // The peer's announcement named it too.
     bool peerPrivado() const { return FPeerPrivado; }
+    bool peerJusto() const { return FPeerJusto; }
     // The peer sent a match command, or let the wait pass, without announcing.
     bool peerOriginal() const { return FPeerOriginal; }
     // Both named "justo": the cards are dealt by the fair deal ("Justo;", net/justo.h).

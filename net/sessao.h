@@ -78,6 +78,9 @@ public:
         bool extensoes = true;     // false: only the original protocol
         bool privado = true;
         bool justo = true;
+        // Play only a peer whose announcement names the private line and the
+        // fair deal; any other is refused before anything goes in clear.
+        bool soProtegido = false;
         int prazoRetomadaMs = 0;   // 0: the usual
         int rediscaMs = 0;         // client: between attempts to get back; 0: the usual
         int pulsoMs = 0;           // the heartbeat's beat and the silence that loses the connection; 0: the usual
@@ -113,6 +116,10 @@ public:
     const QString &apelidoOponente() const { return FApelidoOponente; }
     // The hand on the table is dealt by the fair deal.
     bool maoJusta() const { return FMaoJusta; }
+    // The option's change holds from the next connection on.
+    void defineSoProtegido(bool so);
+    static const QString RecusaOriginal;
+    static const QString RecusaSemProtecao;
 
     // Client: dials `alvo`, or where the kept match was played.
     void disca(const enderecos::Servidor &alvo, quint16 porta);
@@ -209,6 +216,7 @@ private:
     void recebeAceite(regras::Nivel n);
     void recebeJusto(const QString &comando);
     void maoJustaPronta();
+    void confereProtecao();
     // Server: a step of the deal that needs its own cards runs once they are open.
     void quandoMaoJusta(std::function<void()> passo);
     void distribui(bool corteDoPeer);
@@ -238,4 +246,5 @@ private:
     quint64 FConexaoAposJusto = 0;
     std::function<void(const QString &)> FEscuta;
     QString FRetratoAspirante, FApelidoAspirante;   // server: the newcomer's, shown once it has the seat
+    bool FRecusado = false;              // only protected, and this peer is not: nothing of it is handled
 };
