@@ -118,6 +118,7 @@ public:
     bool maoJusta() const { return FMaoJusta; }
     // The option's change holds from the next connection on.
     void defineSoProtegido(bool so);
+    bool soProtegido() const { return FOpcoes.soProtegido; }
     static const QString RecusaOriginal;
     static const QString RecusaSemProtecao;
 
