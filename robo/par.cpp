@@ -89,6 +89,7 @@ ParRobo::ParRobo(const OpcoesPar &opcoes, QObject *parent)
     o.extensoes = opcoes.extensoes;
     o.privado = opcoes.privado;
     o.justo = opcoes.justo;
+    o.soProtegido = opcoes.soProtegido;
     o.prazoRetomadaMs = opcoes.prazoRetomadaMs;
     o.rediscaMs = opcoes.rediscaMs;
     o.pulsoMs = opcoes.pulsoMs;

@@ -36,6 +36,7 @@ struct OpcoesPar
     int pulsoMs = 0;         // the heartbeat's beat and the silence that loses the connection; 0: the usual
     int silencioMs = 0;
     bool justo = true;       // false: no fair deal
+    bool soProtegido = false; // refuse a peer that does not seal the line and deal fairly
     // Seams: a copy of the plain protocol, one without the private line.
     bool extensoes = true;
     bool privado = true;
