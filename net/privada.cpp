@@ -341,7 +341,7 @@ bool TLinhaPrivada::abre(const QByteArray &bytes, QList<QByteArray> &claros, QSt
             return quebra(QStringLiteral("Uma mensagem da linha privada não confere: ela foi alterada, repetida "
                                          "ou trocada de ordem no caminho."));
         // One command a record, as ours seals them: a record with more is not ours.
-        if (claro.indexOf(protocolo::Terminador) != claro.size() - 1)
+        if (claro.isEmpty() || claro.indexOf(protocolo::Terminador) != claro.size() - 1)
             return quebra(QStringLiteral("O adversário enviou pela linha privada uma mensagem que não é exatamente "
                                          "um comando."));
         claros.append(std::move(claro));
