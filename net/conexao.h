@@ -110,9 +110,9 @@ public:
     // From our announcement naming the line until the peer's answer is known,
     // what we write waits too: it may yet be sealed. semLinha(): the peer will
     // not speak the line (its announcement does not name it, or it sent none).
-    // A peer that tells nothing for `RetencaoMs` gets it in clear, unless only
-    // protected matches are played: then nothing ever goes in clear after our
-    // announcement.
+    // When the peer's announcement has not come `RetencaoMs` after ours, it
+    // goes in clear, unless only protected matches are played: then nothing
+    // ever goes in clear after our announcement.
     static constexpr int RetencaoMs = 1000;
     void semLinha();
     void defineSoProtegido(bool so) { FSoProtegido = so; }
