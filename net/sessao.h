@@ -116,7 +116,7 @@ public:
     const QString &apelidoOponente() const { return FApelidoOponente; }
     // The hand on the table is dealt by the fair deal.
     bool maoJusta() const { return FMaoJusta; }
-    // The option's change holds from the next connection on.
+    // The Preferences option, as the board reads it; looked at once the peer has announced, or not.
     void defineSoProtegido(bool so);
     bool soProtegido() const { return FOpcoes.soProtegido; }
     static const QString RecusaOriginal;
