@@ -813,31 +813,15 @@ private slots:
     void noMeio_data()
     {
         QTest::addColumn<bool>("busca");
-        QTest::addColumn<bool>("semFim");
-        QTest::newRow("chave comprometida") << false << false;
-        QTest::newRow("chave buscada") << true << false;
-        QTest::newRow("busca sem fim") << true << true;
+        QTest::newRow("chave comprometida") << false;
+        QTest::newRow("chave buscada") << true;
     }
     void noMeio()
     {
         QFETCH(bool, busca);
-        QFETCH(bool, semFim);
         Partida p;
         PonteNoMeio ponte;
         ponte.busca = busca;
-        ponte.semFim = semFim;
-        if (semFim) {
-            // Both give up at their limit (shortened here), with nothing of the game said.
-            for (TfrmPrincipal *f : {p.s, p.c})
-                EspiaPrincipal{*f}.conexao().definePrazoLinha(300);
-            QVERIFY(conectaPelaPonte(p, ponte));
-            const QString tempo = QStringLiteral("O adversário não completou a linha privada a tempo.");
-            QVERIFY(espera([&] { return p.caixas->textos.count(tempo) == 2; }));
-            QVERIFY(codigo(p.s).isEmpty() && codigo(p.c).isEmpty());
-            QVERIFY(espera([&] { return p.s->SB->texto(0) == QStringLiteral("Aguardando Conexão..."); }));
-            QCOMPARE(p.c->SB->texto(0), QStringLiteral("Desconectado..."));
-            return;
-        }
         QVERIFY(conectaPelaPonte(p, ponte));
         QVERIFY(espera([&] { return !codigo(p.c).isEmpty(); }));
         QCOMPARE(codigo(p.c), ponte.comCliente.codigo());
@@ -854,6 +838,38 @@ private slots:
         QVERIFY(ponte.candidatos > 0);
         QVERIFY(codigo(p.s).isEmpty());
         QVERIFY(espera([&] { return p.s->SB->texto(0) == QStringLiteral("Aguardando Conexão..."); }));
+    }
+
+    // A relay that, having seen the commitment, holds every key line back
+    // while it searches for keys whose codes would agree: the copy whose
+    // limit comes first (shortened here) gives up with its message, nothing
+    // of the game said, and the other sees the connection end.
+    void buscaSemFim_data()
+    {
+        QTest::addColumn<bool>("servidorDesiste");
+        QTest::newRow("o servidor desiste") << true;
+        QTest::newRow("o cliente desiste") << false;
+    }
+    void buscaSemFim()
+    {
+        QFETCH(bool, servidorDesiste);
+        Partida p;
+        EspiaPrincipal{*(servidorDesiste ? p.s : p.c)}.conexao().definePrazoLinha(300);
+        PonteNoMeio ponte;
+        ponte.semFim = true;
+        QVERIFY(conectaPelaPonte(p, ponte));
+        const QString tempo = QStringLiteral("O adversário não completou a linha privada a tempo.");
+        QVERIFY(espera([&] { return disse(*p.caixas, tempo); }));
+        // The one that gave up keeps no seat; the other may wait for a rejoin.
+        const QString ok = QStringLiteral("Conectado... Ok!");
+        QVERIFY(espera([&] { return p.s->SB->texto(0) != ok && p.c->SB->texto(0) != ok; }));
+        if (servidorDesiste)
+            QCOMPARE(p.s->SB->texto(0), QStringLiteral("Aguardando Conexão..."));
+        else
+            QCOMPARE(p.c->SB->texto(0), QStringLiteral("Desconectado..."));
+        QCOMPARE(p.caixas->textos, QStringList{tempo});
+        QVERIFY(codigo(p.s).isEmpty() && codigo(p.c).isEmpty());
+        QVERIFY(!ponte.comCliente.ativa() && !ponte.comServidor.ativa());
     }
 
     // The robot of the menu speaks it too, but a code no one can compare is not shown.
@@ -940,8 +956,10 @@ private slots:
         QFETCH(bool, novoJogo);
         Partida p;
         // A slow announcement is not what this is about.
-        for (TfrmPrincipal *f : {p.s, p.c})
+        for (TfrmPrincipal *f : {p.s, p.c}) {
             EspiaPrincipal{*f}.conexao().defineRetencao(60 * 1000);
+            EspiaPrincipal{*f}.retomada().definePrazoAnuncio(60 * 1000);
+        }
         PonteDemora ponte;
         ponte.segura = seguraCliente;
         QVERIFY(conectaPelaPonte(p, ponte));
@@ -985,8 +1003,10 @@ private slots:
         Partida p;
         if (opcao >= 0)
             soProtegido(opcao ? p.s : p.c, opcao ? *p.pastaS : *p.pastaC);
-        for (TfrmPrincipal *f : {p.s, p.c})
+        for (TfrmPrincipal *f : {p.s, p.c}) {
             EspiaPrincipal{*f}.conexao().defineRetencao(60 * 1000);
+            EspiaPrincipal{*f}.retomada().definePrazoAnuncio(60 * 1000);
+        }
         PonteDemora ponte;
         ponte.tira = tira;
         // The copy with the option has something to say while it waits for
