@@ -34,6 +34,8 @@ TSessao::TSessao(TJogadorSessao &jogador, cartas::Sorteio &sorteio, const Opcoes
     if (opcoes.pulsoMs > 0 && opcoes.silencioMs > 0)
         FRetomada->definePulso(opcoes.pulsoMs, opcoes.silencioMs);
     FConexao->defineSoProtegido(opcoes.soProtegido);
+    if (opcoes.retencaoMs > 0)
+        FConexao->defineRetencao(opcoes.retencaoMs);
     ligaConexao();
     ligaRetomada();
 }

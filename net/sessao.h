@@ -85,6 +85,7 @@ public:
         int rediscaMs = 0;         // client: between attempts to get back; 0: the usual
         int pulsoMs = 0;           // the heartbeat's beat and the silence that loses the connection; 0: the usual
         int silencioMs = 0;
+        int retencaoMs = 0;        // the wait for the peer's announcement before what waits goes in clear; 0: the usual
         // Seams: the fair deal's shuffle, and its commands on their way out.
         std::function<TBaralhoJusto::Permutacao()> embaralhamento;
         std::function<QString(const QString &)> adulteraJusto;

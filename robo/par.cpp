@@ -94,6 +94,7 @@ ParRobo::ParRobo(const OpcoesPar &opcoes, QObject *parent)
     o.rediscaMs = opcoes.rediscaMs;
     o.pulsoMs = opcoes.pulsoMs;
     o.silencioMs = opcoes.silencioMs;
+    o.retencaoMs = opcoes.retencaoMs;
     o.embaralhamento = opcoes.embaralhamento;
     o.adulteraJusto = opcoes.adulteraJusto;
     FSessao = new TSessao(*this, FSorteio, o, this);

@@ -35,6 +35,7 @@ struct OpcoesPar
     int rediscaMs = 0;       // client: between attempts to get back; 0: the usual
     int pulsoMs = 0;         // the heartbeat's beat and the silence that loses the connection; 0: the usual
     int silencioMs = 0;
+    int retencaoMs = 0;      // seam: the wait for the peer's announcement (net/conexao.h); 0: the usual
     bool justo = true;       // false: no fair deal
     bool soProtegido = false; // refuse a peer that does not seal the line and deal fairly
     // Seams: a copy of the plain protocol, one without the private line.

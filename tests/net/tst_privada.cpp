@@ -938,6 +938,26 @@ private slots:
         QVERIFY(!ponte.doServidor.contains("Retoma;partida;"));
     }
 
+    // Two robots: the dealer asks for its first cut as soon as it is
+    // identified, before the client's announcement has come; it goes sealed.
+    void robosSemNadaEmClaro()
+    {
+        robo::OpcoesPar opcoes;
+        opcoes.esperaMs = 0;
+        opcoes.partidas = 1;
+        // A slow announcement is not what this is about.
+        opcoes.retencaoMs = 60 * 1000;
+        robo::ParRobo servidor(opcoes), cliente(opcoes);
+        QVERIFY(servidor.escuta(QHostAddress::LocalHost, 0));
+        Ponte ponte;
+        QVERIFY(ponte.abre(servidor.portaEscuta()));
+        cliente.conecta(QHostAddress::LocalHost, ponte.porta());
+        QVERIFY(espera([&] { return cliente.maos() >= 2; }, 20000));
+        QCOMPARE(claroAposAnuncio(ponte.doServidor), QByteArrayList());
+        QCOMPARE(claroAposAnuncio(ponte.doCliente), QByteArrayList());
+        QVERIFY(selado(ponte.doServidor) && selado(ponte.doCliente));
+    }
+
     // What a copy writes after its announcement, before it has read the
     // other's, waits: both named the line, so it goes sealed once the line is
     // up. The dealer's first cut asked for before the client's announcement
