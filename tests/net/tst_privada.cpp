@@ -5,6 +5,9 @@
 // The mark on the board says which of these the match is. A relay in the
 // middle cannot make the two codes agree: the dialer's key is committed
 // before the listener's is seen, and the codes cover both announcements.
+// What a copy writes before it knows whether the peer seals waits for the
+// line; with "Jogar só protegido" a peer that does not seal and deal fairly
+// is refused; a sealed record holds exactly one command.
 #include "apoio/espia.h"
 #include "apoio/partida.h"
 #include "apoio/ponte.h"
