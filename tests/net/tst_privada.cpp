@@ -955,7 +955,8 @@ private slots:
         Ponte ponte;
         QVERIFY(ponte.abre(servidor.portaEscuta()));
         cliente.conecta(QHostAddress::LocalHost, ponte.porta());
-        QVERIFY(espera([&] { return cliente.maos() >= 2; }, 20000));
+        // The first hand played to its end: its cut, deal and plays went sealed.
+        QVERIFY(espera([&] { return cliente.maos() >= 1 && servidor.maos() >= 1; }, 20000));
         QCOMPARE(claroAposAnuncio(ponte.doServidor), QByteArrayList());
         QCOMPARE(claroAposAnuncio(ponte.doCliente), QByteArrayList());
         QVERIFY(selado(ponte.doServidor) && selado(ponte.doCliente));
