@@ -365,6 +365,7 @@ private:
         QString pastaPrograma;
         bool som = true;
         bool abrePorta = true;                 // ask the home router for the port
+        bool soProtegido = false;              // refuse a peer that does not seal and deal fairly
     } FAjustes;
     std::array<QPixmap, cartas::TotalCartas + 1> FFiguras;   // dealer: the faces loaded at "Novo Jogo"
     struct Leds

@@ -34,6 +34,8 @@ void TfrmPrincipal::FormActivate()
     FAjustes.musica = p.musica;
     FAjustes.som = p.som;
     FAjustes.abrePorta = p.abrePorta;
+    FAjustes.soProtegido = p.soProtegido;
+    FSessao->defineSoProtegido(p.soProtegido);
 
     for (QLabel *l : {lblCarta1, lblCarta2, lblRodada1, lblRodada2, lblRodada3, lblResultado})
         l->clear();

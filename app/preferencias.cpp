@@ -12,6 +12,7 @@ const QString ChaveApelido = QStringLiteral("Apelido");
 const QString ChaveMusica = QStringLiteral("Musica");
 const QString ChaveSom = QStringLiteral("Som");
 const QString ChaveAbrePorta = QStringLiteral("AbrePorta");
+const QString ChaveSoProtegido = QStringLiteral("SoProtegido");
 const QString ChaveNivelComputador = QStringLiteral("NivelComputador");
 } // namespace
 
@@ -24,6 +25,7 @@ Preferencias lePreferencias(const TIniFile &ini, const QString &apelidoAtual)
     p.musica = ini.ReadString(Secao, ChaveMusica, QStringLiteral("<Nenhuma>"));
     p.som = ini.ReadBool(Secao, ChaveSom, true);
     p.abrePorta = ini.ReadBool(Secao, ChaveAbrePorta, true);
+    p.soProtegido = ini.ReadBool(Secao, ChaveSoProtegido, false);
     return p;
 }
 
@@ -56,6 +58,8 @@ void gravaEdicao(TIniFile &ini, const Preferencias &p, const Preferencias &atuai
     // Only a change is written: the file of a user who never touched it keeps its four keys.
     if (p.abrePorta != atuais.abrePorta)
         ini.WriteBool(Secao, ChaveAbrePorta, p.abrePorta);
+    if (p.soProtegido != atuais.soProtegido)
+        ini.WriteBool(Secao, ChaveSoProtegido, p.soProtegido);
 }
 
 void corrigePreferencias(Preferencias &p)

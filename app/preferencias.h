@@ -15,10 +15,12 @@ struct Preferencias
     QString musica;          // music choice
     bool som = true;         // music on
     bool abrePorta = true;   // ask the home router for the server's port
+    bool soProtegido = false;   // play only copies of ours that seal the line and deal fairly
 };
 
-// Reads Personagem, Baralho, Apelido, Musica, Som and AbrePorta, in this
-// order, with the defaults 1, 1, apelidoAtual, "<Nenhuma>", true and true.
+// Reads Personagem, Baralho, Apelido, Musica, Som, AbrePorta and SoProtegido,
+// in this order, with the defaults 1, 1, apelidoAtual, "<Nenhuma>", true, true
+// and false.
 Preferencias lePreferencias(const TIniFile &ini, const QString &apelidoAtual);
 
 // Out-of-range values are fixed in memory only; the file is never corrected.
@@ -26,7 +28,7 @@ void corrigePreferencias(Preferencias &p);
 
 // Writers of single keys: the portrait arrows, the music button, and the
 // Preferences dialog's values, in the order the dialog saves them (the
-// router choice only when it differs from `atuais`).
+// router choice and the protected-only choice only when they differ from `atuais`).
 void gravaPersonagem(TIniFile &ini, int personagem);
 void gravaSom(TIniFile &ini, bool som);
 void gravaEdicao(TIniFile &ini, const Preferencias &p, const Preferencias &atuais);

@@ -19,7 +19,7 @@ double cpuUs()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
 }
-const QByteArray AnuncioServidor("Extensoes;retoma,privado2,justo"), AnuncioCliente("Extensoes;retoma,privado2,justo");
+const QByteArray AnuncioServidor("Extensoes;retoma,privado2,justo2"), AnuncioCliente("Extensoes;retoma,privado2,justo2");
 
 // The key lines crossing as they would on the wire, from the listener's
 // announcement on (the dialer had sent its own before): the one-way trips

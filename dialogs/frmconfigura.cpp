@@ -105,6 +105,15 @@ TfrmConfigura::TfrmConfigura(TfrmPrincipal *principal)
                                             "amigo entrar pela internet na porta 8000"));
     chkAbrePorta->setGeometry(2, 88, 158, 20);
 
+    // Two lines: the left column is narrow. Screen readers get the words on one.
+    chkSoProtegido = new QCheckBox(QString(TextoSoProtegido).replace(QStringLiteral(" cópias"), QStringLiteral("\ncópias")),
+                                   this);
+    chkSoProtegido->setObjectName(QStringLiteral("chkSoProtegido"));
+    chkSoProtegido->setAccessibleName(TextoSoProtegido);
+    chkSoProtegido->setToolTip(QStringLiteral("Recusa o adversário que não usar a linha privada e o baralho justo "
+                                              "deste programa, em vez de jogar sem proteção"));
+    chkSoProtegido->setGeometry(2, 112, 158, 34);
+
     GroupBox1 = criaGrupo(this, QStringLiteral("GroupBox1"), QStringLiteral(" Personagem "), {289, 4, 119, 144});
     Panel2 = criaMoldura(GroupBox1, QStringLiteral("Panel2"), QStringLiteral("Moldura do retrato"));
     Personagem = new TImage(Panel2, QStringLiteral("Personagem"), {1, 1, 78, 120}, QStringLiteral("Retrato escolhido"));
@@ -134,7 +143,8 @@ TfrmConfigura::TfrmConfigura(TfrmPrincipal *principal)
 
     setTabOrder(txtApelido, cbMusica);
     setTabOrder(cbMusica, chkAbrePorta);
-    setTabOrder(chkAbrePorta, UDFoto);
+    setTabOrder(chkAbrePorta, chkSoProtegido);
+    setTabOrder(chkSoProtegido, UDFoto);
     setTabOrder(UDFoto, UDBaralho);
     setTabOrder(UDBaralho, btnOK);
     setTabOrder(btnOK, btnCancelar);
@@ -166,6 +176,7 @@ void TfrmConfigura::FormActivate()
     UDBaralho->setPosition(atuais.baralho);
     txtApelido->setText(atuais.apelido);
     chkAbrePorta->setChecked(atuais.abrePorta);
+    chkSoProtegido->setChecked(atuais.soProtegido);
 
     UDFotoClick();
     UDBaralhoClick();
@@ -205,6 +216,7 @@ void TfrmConfigura::salva()
     editadas.apelido = txtApelido->text();
     editadas.musica = cbMusica->currentText();
     editadas.abrePorta = chkAbrePorta->isChecked();
+    editadas.soProtegido = chkSoProtegido->isChecked();
     if (FPrincipal->aplicaPreferencias(editadas))
         accept();
 }

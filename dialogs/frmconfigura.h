@@ -22,6 +22,7 @@ class TfrmConfigura : public TDialogo
 public:
     static constexpr int TamanhoApelido = 12;
     static inline const QString ApelidoInvalido = QStringLiteral("Apelido Inválido !! Digite um novo Apelido");
+    static inline const QString TextoSoProtegido = QStringLiteral("Jogar só protegido com cópias deste programa");
     static inline const QString PartidaEmAndamento =
         QStringLiteral("Partida em Andamento !! Desconecte para Salvar as Preferências");
 
@@ -38,6 +39,7 @@ public:
     QLabel *Label2;
     QComboBox *cbMusica;
     QCheckBox *chkAbrePorta;   // ask the home router for the server's port
+    QCheckBox *chkSoProtegido;   // refuse a peer that does not seal the line and deal fairly
     QGroupBox *GroupBox1;
     QFrame *Panel2;
     TImage *Personagem;

@@ -22,6 +22,7 @@ Preferencias TfrmPrincipal::preferencias() const
     p.musica = FAjustes.musica;
     p.som = FAjustes.som;
     p.abrePorta = FAjustes.abrePorta;
+    p.soProtegido = FAjustes.soProtegido;
     return p;
 }
 

@@ -42,6 +42,12 @@ TConexao::TConexao(TReceptor &receptor, std::function<protocolo::Papel()> papel,
     : QObject(pai), FReceptor(receptor), FPapel(std::move(papel)), FPrazoLinha(new QTimer(this)),
       FPulso(new QTimer(this))
 {
+    FRetencao = new QTimer(this);
+    FRetencao->setSingleShot(true);
+    connect(FRetencao, &QTimer::timeout, this, [this] {
+        if (FAguardaPeer && !FSoProtegido)
+            soltaEmClaro();
+    });
     connect(FPulso, &QTimer::timeout, this, &TConexao::batePulso);
     FPrazoLinha->setSingleShot(true);
     connect(FPrazoLinha, &QTimer::timeout, this, [this] {
@@ -302,10 +308,16 @@ void TConexao::envia(const QString &texto)
     if (!destino || destino->state() != QAbstractSocket::ConnectedState)
         return;
     const QByteArray bytes = protocolo::codificaComando(texto);
-    // Ours as it crossed, for the code.
-    if (FLinha && texto.startsWith(Extensoes))
+    // Ours as it crossed, for the code; it goes in clear, and what follows waits for the peer's.
+    if (FLinha && texto.startsWith(Extensoes) && !FLinha->comecou()) {
         FLinha->anotaAnuncio(true, bytes.chopped(1));
-    escreve(destino, bytes);
+        destino->write(bytes);
+        FEscrita.start();
+        FAguardaPeer = true;
+        FRetencao->start(FRetencaoMs);
+    } else {
+        escreve(destino, bytes);
+    }
     // Out now, not after this pass of the event loop has repainted the board:
     // the peer's table waits for it.
     destino->flush();
@@ -438,6 +450,8 @@ void TConexao::esqueceLinha()
     FLinha.reset();
     FViolada = false;
     FRetidos.clear();
+    FAguardaPeer = FMudo = false;
+    FRetencao->stop();
     FPrazoLinha->stop();
 }
 
@@ -490,6 +504,8 @@ void TConexao::enviaChave(const QString &anuncioPeer)
     if (!FLinha || FLinha->comecou() || !d)
         return;
     FLinha->anotaAnuncio(false, protocolo::codificaComando(anuncioPeer).chopped(1));
+    FAguardaPeer = false;
+    FRetencao->stop();
     escreveLinhas(d, FLinha->comeca());
     FPrazoLinha->start(FPrazoLinhaMs);
 }
@@ -497,12 +513,44 @@ void TConexao::enviaChave(const QString &anuncioPeer)
 void TConexao::escreve(QTcpSocket *destino, const QByteArray &bytes)
 {
     FEscrita.start();
+    if (FMudo)
+        return;
     if (FLinha && FLinha->ativa())
         destino->write(FLinha->sela(bytes));
-    else if (FLinha && FLinha->comecou())
+    else if (FLinha && (FLinha->comecou() || FAguardaPeer))
         FRetidos.append(bytes);
     else
         destino->write(bytes);
+}
+
+void TConexao::semLinha()
+{
+    if (!FLinha || FLinha->comecou())
+        return;
+    if (FSoProtegido) {
+        // Refused: what waited, and whatever comes, stays here.
+        FAguardaPeer = false;
+        FRetencao->stop();
+        FRetidos.clear();
+        FMudo = true;
+        return;
+    }
+    if (FAguardaPeer)
+        soltaEmClaro();
+}
+
+// The peer is not sealing, or too slow to say so: what waited goes as it would have.
+void TConexao::soltaEmClaro()
+{
+    FAguardaPeer = false;
+    FRetencao->stop();
+    QTcpSocket *d = destino();
+    const QList<QByteArray> retidos = std::exchange(FRetidos, {});
+    if (!d || d->state() != QAbstractSocket::ConnectedState)
+        return;
+    for (const QByteArray &b : retidos)
+        d->write(b);
+    d->flush();
 }
 
 void TConexao::liberaRetidos()

@@ -107,6 +107,17 @@ public:
     static constexpr int PrazoLinhaMs = 10000;
     // Seam: a shorter wait for them.
     void definePrazoLinha(int ms) { FPrazoLinhaMs = ms; }
+    // From our announcement naming the line until the peer's answer is known,
+    // what we write waits too: it may yet be sealed. semLinha(): the peer will
+    // not speak the line (its announcement does not name it, or it sent none).
+    // When the peer's announcement has not come `RetencaoMs` after ours, it
+    // goes in clear, unless only protected matches are played: then nothing
+    // ever goes in clear after our announcement.
+    static constexpr int RetencaoMs = 1000;
+    void semLinha();
+    void defineSoProtegido(bool so) { FSoProtegido = so; }
+    // Seam: a longer wait for the peer's answer.
+    void defineRetencao(int ms) { FRetencaoMs = ms; }
 
     // The heartbeat, once both announcements named it: after `pulsoMs` with
     // nothing written a keep-alive goes; a connection from which nothing was
@@ -210,6 +221,7 @@ private:
     QTcpSocket *destino() const;
     void escreveLinhas(QTcpSocket *destino, const QByteArrayList &linhas);
     void liberaRetidos();
+    void soltaEmClaro();
     void viola(const QString &mensagem);
     void selaAntesDeFechar(QTcpSocket *s);
     void esqueceLinha();
@@ -241,8 +253,13 @@ private:
     int FPrazoLinhaMs = PrazoLinhaMs;
     QTimer *FPrazoLinha = nullptr;
     bool FFechando = false;                    // client: closed on purpose, waiting to seal its last commands
-    QList<QByteArray> FRetidos;                // sent after our key line, before the peer's was known
     QByteArray FVinculo;                       // the binding of the last line that held the seat (in memory only)
+    QList<QByteArray> FRetidos;                // sent after our announcement, before the line was up
+    bool FAguardaPeer = false;                 // our announcement named the line; the peer's answer is not known
+    bool FSoProtegido = false;
+    bool FMudo = false;                        // only protected, and the peer will not seal: nothing goes out
+    int FRetencaoMs = RetencaoMs;
+    QTimer *FRetencao = nullptr;
 
     // The heartbeat of the current connection.
     QTimer *FPulso = nullptr;

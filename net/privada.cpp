@@ -1,6 +1,7 @@
 #include "net/privada.h"
 
 #include "net/bibliotecas.h"
+#include "net/protocolo.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -339,6 +340,10 @@ bool TLinhaPrivada::abre(const QByteArray &bytes, QList<QByteArray> &claros, QSt
             || etiqueta != crypto_secretstream_xchacha20poly1305_TAG_MESSAGE)
             return quebra(QStringLiteral("Uma mensagem da linha privada não confere: ela foi alterada, repetida "
                                          "ou trocada de ordem no caminho."));
+        // One command a record, as ours seals them: a record with more is not ours.
+        if (claro.isEmpty() || claro.indexOf(protocolo::Terminador) != claro.size() - 1)
+            return quebra(QStringLiteral("O adversário enviou pela linha privada uma mensagem que não é exatamente "
+                                         "um comando."));
         claros.append(std::move(claro));
         pos += 4 + tamanho;
     }

@@ -18,7 +18,7 @@ const QString Recusa = QStringLiteral("Retoma;recusa");
 const QString Fim = QStringLiteral("Retoma;fim");
 const QString Recurso = QStringLiteral("retoma");
 const QString RecursoPrivado = QStringLiteral("privado2");
-const QString RecursoJusto = QStringLiteral("justo");
+const QString RecursoJusto = QStringLiteral("justo2");
 const QString RecursoPulso = QStringLiteral("pulso");
 const QString RecursoRecibo = QStringLiteral("recibo");
 const QString Privado = QStringLiteral("Privado;");
@@ -211,6 +211,8 @@ void TRetomada::pedeVolta()
 void TRetomada::peerEhOriginal()
 {
     FEsperaAnuncio.stop();
+    if (FAnunciou && !FPeerAnunciou)
+        FConexao.semLinha();
     if (!FAnunciou || FPeerAnunciou || FPeerOriginal || FEstado != Estado::Livre)
         return;
     FPeerOriginal = true;
@@ -239,6 +241,8 @@ void TRetomada::recebeAnuncio(bool servidor, const QString &carga)
         FConexao.ligaPulso(FPulsoMs, FSilencioMs);
     if (FOferecePrivado && FPeerPrivado)
         FConexao.enviaChave(Anuncio + carga);
+    else
+        FConexao.semLinha();
     if (FVoltaPendente && FEstado == Estado::Reatando)
         pedeVolta();
     if (servidor && FPeerRetoma && FEstado == Estado::Livre)

@@ -5,7 +5,7 @@
 // match commands it sends from its own announcement on and keeps them; a
 // rejoin tells how many arrived, and each side sends again what the other
 // missed. When both name "privado2", their keys cross ("Privado;...") and
-// the connection seals everything after them; "justo" deals the cards
+// the connection seals everything after them; "justo2" deals the cards
 // by the fair deal; "pulso" keeps a quiet connection alive ("Pulso;") and
 // tells a silent one lost; "recibo" makes the keep-alive carry how many
 // commands arrived ("Pulso;n"), and the sender keeps only what is in flight.
@@ -74,9 +74,10 @@ public:
     bool oferecePrivado() const { return FOferece && FOferecePrivado; }
     // The peer's announcement named it too.
     bool peerPrivado() const { return FPeerPrivado; }
+    bool peerJusto() const { return FPeerJusto; }
     // The peer sent a match command, or let the wait pass, without announcing.
     bool peerOriginal() const { return FPeerOriginal; }
-    // Both named "justo": the cards are dealt by the fair deal ("Justo;", net/justo.h).
+    // Both named "justo2": the cards are dealt by the fair deal ("Justo;", net/justo.h).
     bool justo() const { return FOferece && FOfereceJusto && FPeerJusto; }
     // ... and the server has read our announcement, so it must deal by it:
     // a client sees that by the match's id ("Retoma;partida;"), which the

@@ -14,6 +14,13 @@ using protocolo::Comando;
 using protocolo::Papel;
 using regras::Nivel;
 
+const QString TSessao::RecusaOriginal = QStringLiteral(
+    "O adversário não é uma cópia deste programa e não pode jogar protegido. Com a opção \"Jogar só protegido "
+    "com cópias deste programa\" ligada, a conexão foi recusada.");
+const QString TSessao::RecusaSemProtecao = QStringLiteral(
+    "O adversário não ofereceu a linha privada e o baralho justo. Com a opção \"Jogar só protegido com cópias "
+    "deste programa\" ligada, a conexão foi recusada.");
+
 TSessao::TSessao(TJogadorSessao &jogador, cartas::Sorteio &sorteio, const Opcoes &opcoes, QObject *pai)
     : QObject(pai), FJogador(jogador), FSorteio(sorteio), FOpcoes(opcoes)
 {
@@ -31,6 +38,9 @@ TSessao::TSessao(TJogadorSessao &jogador, cartas::Sorteio &sorteio, const Opcoes
         FRetomada->defineRediscagem(opcoes.rediscaMs, opcoes.rediscaMs);
     if (opcoes.pulsoMs > 0 && opcoes.silencioMs > 0)
         FRetomada->definePulso(opcoes.pulsoMs, opcoes.silencioMs);
+    FConexao->defineSoProtegido(opcoes.soProtegido);
+    if (opcoes.retencaoMs > 0)
+        FConexao->defineRetencao(opcoes.retencaoMs);
     ligaConexao();
     ligaRetomada();
     FRetomada->defineGravacao([this] { gravaArquivo(); });
@@ -44,6 +54,26 @@ TSessao::TSessao(TJogadorSessao &jogador, cartas::Sorteio &sorteio, const Opcoes
 }
 
 TSessao::~TSessao() = default;
+
+void TSessao::defineSoProtegido(bool so)
+{
+    FOpcoes.soProtegido = so;
+    FConexao->defineSoProtegido(so);
+}
+
+// Only protected: a peer that will not seal and deal fairly is refused as
+// soon as that is known; nothing of ours after the announcement reached it in clear.
+void TSessao::confereProtecao()
+{
+    const TRetomada &r = *FRetomada;
+    if (!FOpcoes.soProtegido || !FConexao->identificado())
+        return;
+    const bool semProtecao = r.peerAnunciou() && !(r.peerPrivado() && r.peerJusto());
+    if (!semProtecao && !(!r.peerAnunciou() && r.peerOriginal()))
+        return;
+    FRecusado = true;
+    viola(semProtecao ? RecusaSemProtecao : RecusaOriginal);
+}
 
 Anuncio *TSessao::anuncio()
 {
@@ -131,6 +161,7 @@ void TSessao::ligaRetomada()
         emit desistiu();
     });
     connect(FRetomada, &TRetomada::rediscar, this, &TSessao::redisca);
+    connect(FRetomada, &TRetomada::anuncioDoPeer, this, &TSessao::confereProtecao);
     connect(FRetomada, &TRetomada::anuncioDoPeer, this, &TSessao::protecao);
 }
 
@@ -313,7 +344,7 @@ void TSessao::despacha(Papel papel, const QString &comando)
             estranho();
         return;
     }
-    if (!FRetomada->recebe(servidor(), comando))
+    if (!FRetomada->recebe(servidor(), comando) || FRecusado)
         return;
     if (TBaralhoJusto::ehComando(comando)) {
         FJogador.antesDoComando();
@@ -424,6 +455,7 @@ void TSessao::despachaMao(const protocolo::Correspondencia &c)
 void TSessao::identifica()
 {
     FConexao->defineIdentificado(true);
+    FRecusado = false;
     const bool retomando = FRetomada->aguardando();
     envia(protocolo::comando(Comando::Perso, QString::number(FRetrato)));
     envia(protocolo::comando(Comando::Apelido, FApelido));

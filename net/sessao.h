@@ -79,10 +79,14 @@ public:
         bool privado = true;
         bool justo = true;
         bool recibo = true;        // false: a copy of ours whose heartbeat carries no receipt
+        // Play only a peer whose announcement names the private line and the
+        // fair deal; any other is refused before anything goes in clear.
+        bool soProtegido = false;
         int prazoRetomadaMs = 0;   // 0: the usual
         int rediscaMs = 0;         // client: between attempts to get back; 0: the usual
         int pulsoMs = 0;           // the heartbeat's beat and the silence that loses the connection; 0: the usual
         int silencioMs = 0;
+        int retencaoMs = 0;        // the wait for the peer's announcement before what waits goes in clear; 0: the usual
         // Seams: the fair deal's shuffle, and its commands on their way out.
         std::function<TBaralhoJusto::Permutacao()> embaralhamento;
         std::function<QString(const QString &)> adulteraJusto;
@@ -134,6 +138,11 @@ public:
     void volta();
     // The kept match is given up: no file is left.
     void esqueceArquivo();
+    // The Preferences option, as the board reads it; looked at once the peer has announced, or not.
+    void defineSoProtegido(bool so);
+    bool soProtegido() const { return FOpcoes.soProtegido; }
+    static const QString RecusaOriginal;
+    static const QString RecusaSemProtecao;
 
     // Client: dials `alvo`, or where the kept match was played.
     void disca(const enderecos::Servidor &alvo, quint16 porta);
@@ -230,6 +239,7 @@ private:
     void recebeAceite(regras::Nivel n);
     void recebeJusto(const QString &comando);
     void maoJustaPronta();
+    void confereProtecao();
     // Server: a step of the deal that needs its own cards runs once they are open.
     void quandoMaoJusta(bool corteDoPeer);
     void gravaArquivo();
@@ -265,4 +275,5 @@ private:
     quint64 FConexaoAposJusto = 0;
     std::function<void(const QString &)> FEscuta;
     QString FRetratoAspirante, FApelidoAspirante;   // server: the newcomer's, shown once it has the seat
+    bool FRecusado = false;              // only protected, and this peer is not: nothing of it is handled
 };

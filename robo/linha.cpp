@@ -77,7 +77,7 @@ int torneio(int partidas, std::uint64_t semente, const std::vector<robo::NivelRo
 void uso(QTextStream &err)
 {
     err << QStringLiteral("Uso: truco-robo [--nivel fácil|médio|difícil] [--partidas N] [--semente S] [--espera MS]\n"
-                          "                  (--servidor | <ip ou nome>)\n"
+                          "                  [--so-protegido] (--servidor | <ip ou nome>)\n"
                           "      truco-robo --torneio N [--semente S] [--nivel fácil|médio|difícil]\n");
 }
 
@@ -117,6 +117,8 @@ std::optional<Pedido> lePedido(const QStringList &args)
             p.comNivel = true;
         } else if (a == QLatin1String("--servidor"))
             p.servidor = true;
+        else if (a == QLatin1String("--so-protegido"))
+            p.opcoes.soProtegido = true;
         else if (!a.startsWith(QLatin1Char('-')) && p.ip.isEmpty())
             p.ip = a;
         else

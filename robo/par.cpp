@@ -91,10 +91,12 @@ ParRobo::ParRobo(const OpcoesPar &opcoes, QObject *parent)
     o.privado = opcoes.privado;
     o.justo = opcoes.justo;
     o.recibo = opcoes.recibo;
+    o.soProtegido = opcoes.soProtegido;
     o.prazoRetomadaMs = opcoes.prazoRetomadaMs;
     o.rediscaMs = opcoes.rediscaMs;
     o.pulsoMs = opcoes.pulsoMs;
     o.silencioMs = opcoes.silencioMs;
+    o.retencaoMs = opcoes.retencaoMs;
     o.embaralhamento = opcoes.embaralhamento;
     o.adulteraJusto = opcoes.adulteraJusto;
     FSessao = new TSessao(*this, FSorteio, o, this);

@@ -35,9 +35,11 @@ struct OpcoesPar
     int rediscaMs = 0;       // client: between attempts to get back; 0: the usual
     int pulsoMs = 0;         // the heartbeat's beat and the silence that loses the connection; 0: the usual
     int silencioMs = 0;
+    int retencaoMs = 0;      // seam: the wait for the peer's announcement (net/conexao.h); 0: the usual
     bool justo = true;       // false: no fair deal
     QString arquivo;         // where the match is kept for a copy started again; empty: nowhere
     bool recibo = true;      // seam: false, no receipts in the heartbeat
+    bool soProtegido = false; // refuse a peer that does not seal the line and deal fairly
     // Seams: a copy of the plain protocol, one without the private line.
     bool extensoes = true;
     bool privado = true;

@@ -51,7 +51,7 @@ inline bool conecta(TfrmPrincipal *servidor, TfrmPrincipal *cliente)
 }
 
 // What our copy sends right after its nickname.
-inline const QByteArray Anuncio = QByteArrayLiteral("Extensoes;retoma,privado2,justo,pulso,recibo\xFF");
+inline const QByteArray Anuncio = QByteArrayLiteral("Extensoes;retoma,privado2,justo2,pulso,recibo\xFF");
 
 // Everything a raw peer has received so far, waiting until `esperado` bytes are in.
 inline QByteArray recebeAte(QTcpSocket &s, const QByteArray &esperado, int ms = 3000)

@@ -86,6 +86,7 @@ private slots:
         r("txtApelido", "frmConfigura", 2, 18, 150, 21);
         r("cbMusica", "frmConfigura", 2, 57, 149, 22);
         r("chkAbrePorta", "frmConfigura", 2, 88, 158, 20);
+        r("chkSoProtegido", "frmConfigura", 2, 112, 158, 34);
         r("GroupBox1", "frmConfigura", 289, 4, 119, 144);
         r("Panel2", "GroupBox1", 6, 15, 80, 122);
         r("Personagem", "Panel2", 1, 1, 78, 120);
@@ -165,7 +166,7 @@ private slots:
     void ordemDeTabulacao()
     {
         cria();
-        const QList<QWidget *> esperada{d->txtApelido, d->cbMusica, d->chkAbrePorta, d->UDFoto, d->UDBaralho, d->btnOK, d->btnCancelar};
+        const QList<QWidget *> esperada{d->txtApelido, d->cbMusica, d->chkAbrePorta, d->chkSoProtegido, d->UDFoto, d->UDBaralho, d->btnOK, d->btnCancelar};
         QWidget *w = d->txtApelido;
         for (int i = 1; i < esperada.size(); ++i) {
             do
@@ -402,6 +403,32 @@ private slots:
         cria("[Truco]\r\nAbrePorta=2\r\n");
         abre();
         QVERIFY(d->chkAbrePorta->isChecked());
+    }
+
+    // Off when the key is missing; written only when changed; the session
+    // takes it at once. Its words fit the narrow column, said on one line.
+    void soProtegido()
+    {
+        cria();
+        abre();
+        QCheckBox *c = d->chkSoProtegido;
+        QCOMPARE(c->accessibleName(), QStringLiteral("Jogar só protegido com cópias deste programa"));
+        QCOMPARE(c->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), c->accessibleName());
+        QVERIFY(c->sizeHint().width() <= c->width() && c->sizeHint().height() <= c->height());
+        QVERIFY(c->geometry().bottom() < d->btnCancelar->y() && c->geometry().right() < d->GroupBox2->x());
+        QVERIFY(!c->isChecked());
+        QVERIFY(!EspiaPrincipal{*f}.sessao().soProtegido());
+        c->setChecked(true);
+        d->btnOK->click();
+        QCOMPARE(leArquivo(arquivoIni()), QByteArray("[Truco]\r\nPersonagem=1\r\nBaralho=1\r\nApelido=Jogador1\r\n"
+                                                     "Musica=<Nenhuma>\r\nSoProtegido=1\r\n"));
+        QVERIFY(EspiaPrincipal{*f}.sessao().soProtegido());
+        abre();
+        QVERIFY(c->isChecked());
+        c->setChecked(false);
+        d->btnOK->click();
+        QVERIFY(leArquivo(arquivoIni()).endsWith("SoProtegido=0\r\n"));
+        QVERIFY(!EspiaPrincipal{*f}.sessao().soProtegido());
     }
 
     void naoSalvaComAdversarioIdentificado()

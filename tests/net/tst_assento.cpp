@@ -96,7 +96,7 @@ private slots:
         QTest::addColumn<bool>("saudado");
         QTest::addColumn<QByteArray>("resposta");
         const QByteArray anuncio = "Extensoes;retoma,pulso" + FF;
-        const QByteArray privado = "Extensoes;retoma,privado2,justo,pulso" + FF;
+        const QByteArray privado = "Extensoes;retoma,privado2,justo2,pulso" + FF;
         const QByteArray perfil = "Perso;1" + FF + "Apelido;Zeca" + FF;
         QTest::newRow("protocolo original calado") << QByteArray() << false << false << QByteArray();
         QTest::newRow("protocolo original") << perfil + "Chat1;oi" + FF << false << false << QByteArray();

@@ -5,6 +5,9 @@
 // The mark on the board says which of these the match is. A relay in the
 // middle cannot make the two codes agree: the dialer's key is committed
 // before the listener's is seen, and the codes cover both announcements.
+// What a copy writes before it knows whether the peer seals waits for the
+// line; with "Jogar só protegido" a peer that does not seal and deal fairly
+// is refused; a sealed record holds exactly one command.
 #include "apoio/espia.h"
 #include "apoio/partida.h"
 #include "apoio/ponte.h"
@@ -249,6 +252,9 @@ class PonteNoMeio : public PonteLeitora
 {
 public:
     bool busca = false;
+    // Keeps searching instead: it answers no key line, waiting for keys that
+    // could make the codes agree, which never come.
+    bool semFim = false;
     int candidatos = 0;
     TLinhaPrivada comCliente{true}, comServidor{false};
 
@@ -264,6 +270,8 @@ private:
             passa(doCliente, c);
             return;
         }
+        if (semFim)
+            return;
         QByteArrayList resposta;
         QString erro;
         if (!doCliente) {
@@ -371,6 +379,83 @@ private:
 bool disse(const FechaCaixas &caixas, const QString &mensagem)
 {
     return std::any_of(caixas.textos.begin(), caixas.textos.end(), [&](const QString &t) { return t.startsWith(mensagem); });
+}
+
+// Takes words out of both announcements, and may hold one side's
+// announcement and all it writes after it until solta(). Keeps what each
+// side wrote, as it wrote it.
+class PonteDemora : public PonteLeitora
+{
+public:
+    QByteArray tira;
+    int segura = -1;           // 1: the client's announcement waits; 0: the server's; -1: neither
+    QByteArray escrito[2];     // [1] by the client
+    bool segurando() const { return FSegurando; }
+    void solta()
+    {
+        FSegurando = false;
+        (segura == 1 ? FS : FC)->write(std::exchange(FRetido, {}));
+        segura = -1;
+    }
+
+private:
+    void comando(bool c, const QByteArray &cmd) override
+    {
+        escrito[c] += cmd + '\xFF';
+        QByteArray x = cmd;
+        if (x.startsWith("Extensoes;")) {
+            if (!tira.isEmpty())
+                x.replace(tira, QByteArray());
+            FSegurando = FSegurando || segura == int(c);
+        }
+        if (FSegurando && segura == int(c))
+            FRetido += x + '\xFF';
+        else
+            passa(c, x);
+    }
+    void selado(bool c, const QByteArray &b) override
+    {
+        escrito[c] += b;
+        if (FSegurando && segura == int(c))
+            FRetido += b;
+        else
+            (c ? FS : FC)->write(b);
+    }
+
+    bool FSegurando = false;
+    QByteArray FRetido;
+};
+
+// What a side wrote in clear after its announcement, up to its own key line,
+// but the key agreement itself.
+QByteArrayList claroAposAnuncio(const QByteArray &b)
+{
+    qsizetype i = b.indexOf("Extensoes;");
+    if (i < 0)
+        return {"(sem anúncio)"};
+    QByteArrayList claros;
+    for (i = b.indexOf('\xFF', i) + 1; i > 0 && i < b.size();) {
+        const qsizetype fim = b.indexOf('\xFF', i);
+        const QByteArray c = b.mid(i, fim < 0 ? -1 : fim - i);
+        if (c.startsWith("Privado;chave;"))
+            break;
+        if (!c.startsWith("Privado;"))
+            claros << c;
+        i = fim + 1;
+    }
+    return claros;
+}
+
+// Only protected matches, as the Preferences dialog leaves it.
+void soProtegido(TfrmPrincipal *f, PastaTeste &pasta)
+{
+    QFile ini(pasta.caminho(QStringLiteral("Truco.ini")));
+    const bool novo = !ini.exists();
+    QVERIFY(ini.open(QIODevice::Append));
+    ini.write(novo ? "[Truco]\r\nSoProtegido=1\r\n" : "SoProtegido=1\r\n");
+    ini.close();
+    f->FormActivate();
+    QVERIFY(EspiaPrincipal{*f}.sessao().soProtegido());
 }
 
 } // namespace
@@ -663,8 +748,8 @@ private slots:
         QTest::addColumn<QByteArray>("para");
         QTest::addColumn<QString>("mensagem");   // empty: both show a code
         const QString tempo = QStringLiteral("O adversário não completou a linha privada a tempo.");
-        QTest::newRow("sem justo do cliente") << true << QByteArray(",justo") << QByteArray() << QString();
-        QTest::newRow("sem justo do servidor") << false << QByteArray(",justo") << QByteArray() << QString();
+        QTest::newRow("sem justo do cliente") << true << QByteArray(",justo2") << QByteArray() << QString();
+        QTest::newRow("sem justo do servidor") << false << QByteArray(",justo2") << QByteArray() << QString();
         QTest::newRow("retoma trocada") << false << QByteArray("retoma") << QByteArray("futuro") << QString();
         QTest::newRow("sem privado2 do cliente") << true << QByteArray(",privado2") << QByteArray() << tempo;
         QTest::newRow("sem privado2 do servidor") << false << QByteArray(",privado2") << QByteArray() << tempo;
@@ -758,6 +843,38 @@ private slots:
         QVERIFY(espera([&] { return p.s->SB->texto(0) == QStringLiteral("Aguardando Conexão..."); }));
     }
 
+    // A relay that, having seen the commitment, holds every key line back
+    // while it searches for keys whose codes would agree: the copy whose
+    // limit comes first (shortened here) gives up with its message, nothing
+    // of the game said, and the other sees the connection end.
+    void buscaSemFim_data()
+    {
+        QTest::addColumn<bool>("servidorDesiste");
+        QTest::newRow("o servidor desiste") << true;
+        QTest::newRow("o cliente desiste") << false;
+    }
+    void buscaSemFim()
+    {
+        QFETCH(bool, servidorDesiste);
+        Partida p;
+        EspiaPrincipal{*(servidorDesiste ? p.s : p.c)}.conexao().definePrazoLinha(300);
+        PonteNoMeio ponte;
+        ponte.semFim = true;
+        QVERIFY(conectaPelaPonte(p, ponte));
+        const QString tempo = QStringLiteral("O adversário não completou a linha privada a tempo.");
+        QVERIFY(espera([&] { return disse(*p.caixas, tempo); }));
+        // The one that gave up keeps no seat; the other may wait for a rejoin.
+        const QString ok = QStringLiteral("Conectado... Ok!");
+        QVERIFY(espera([&] { return p.s->SB->texto(0) != ok && p.c->SB->texto(0) != ok; }));
+        if (servidorDesiste)
+            QCOMPARE(p.s->SB->texto(0), QStringLiteral("Aguardando Conexão..."));
+        else
+            QCOMPARE(p.c->SB->texto(0), QStringLiteral("Desconectado..."));
+        QCOMPARE(p.caixas->textos, QStringList{tempo});
+        QVERIFY(codigo(p.s).isEmpty() && codigo(p.c).isEmpty());
+        QVERIFY(!ponte.comCliente.ativa() && !ponte.comServidor.ativa());
+    }
+
     // The robot of the menu speaks it too, but a code no one can compare is not shown.
     void robo()
     {
@@ -822,6 +939,222 @@ private slots:
         }
         // The match's secret too.
         QVERIFY(!ponte.doServidor.contains("Retoma;partida;"));
+    }
+
+    // Two robots: the dealer asks for its first cut as soon as it is
+    // identified, before the client's announcement has come; it goes sealed.
+    void robosSemNadaEmClaro()
+    {
+        robo::OpcoesPar opcoes;
+        opcoes.esperaMs = 0;
+        opcoes.partidas = 1;
+        // A slow announcement is not what this is about.
+        opcoes.retencaoMs = 60 * 1000;
+        robo::ParRobo servidor(opcoes), cliente(opcoes);
+        QVERIFY(servidor.escuta(QHostAddress::LocalHost, 0));
+        Ponte ponte;
+        QVERIFY(ponte.abre(servidor.portaEscuta()));
+        cliente.conecta(QHostAddress::LocalHost, ponte.porta());
+        // The first hand played to its end: its cut, deal and plays went sealed.
+        QVERIFY(espera([&] { return cliente.maos() >= 1 && servidor.maos() >= 1; }, 20000));
+        QCOMPARE(claroAposAnuncio(ponte.doServidor), QByteArrayList());
+        QCOMPARE(claroAposAnuncio(ponte.doCliente), QByteArrayList());
+        QVERIFY(selado(ponte.doServidor) && selado(ponte.doCliente));
+    }
+
+    // What a copy writes after its announcement, before it has read the
+    // other's, waits: both named the line, so it goes sealed once the line is
+    // up. The dealer's first cut asked for before the client's announcement
+    // came, and either side's early chat.
+    void nadaEmClaroAntesDoAnuncio_data()
+    {
+        QTest::addColumn<bool>("seguraCliente");   // whose announcement the relay holds back
+        QTest::addColumn<bool>("novoJogo");        // the server deals; otherwise the other side chats
+        QTest::newRow("o servidor dá antes do anúncio do cliente") << true << true;
+        QTest::newRow("o servidor conversa antes do anúncio do cliente") << true << false;
+        QTest::newRow("o cliente conversa antes do anúncio do servidor") << false << false;
+    }
+    void nadaEmClaroAntesDoAnuncio()
+    {
+        QFETCH(bool, seguraCliente);
+        QFETCH(bool, novoJogo);
+        Partida p;
+        // A slow announcement is not what this is about.
+        for (TfrmPrincipal *f : {p.s, p.c}) {
+            EspiaPrincipal{*f}.conexao().defineRetencao(60 * 1000);
+            EspiaPrincipal{*f}.retomada().definePrazoAnuncio(60 * 1000);
+        }
+        PonteDemora ponte;
+        ponte.segura = seguraCliente;
+        QVERIFY(conectaPelaPonte(p, ponte));
+        QVERIFY(espera([&] { return ponte.segurando(); }));
+        TfrmPrincipal *cedo = seguraCliente ? p.s : p.c, *outro = seguraCliente ? p.c : p.s;
+        const int cortes = p.cortes;
+        if (novoJogo)
+            p.s->btnNovoJogo->click();
+        else
+            conversa(cedo, QStringLiteral("antes de tudo"));
+        QTest::qWait(50);
+        ponte.solta();
+        if (novoJogo)
+            QVERIFY(espera([&] { return p.cortes > cortes; }));
+        else
+            QVERIFY(espera([&] { return outro->Chat2->toPlainText().contains(QStringLiteral("antes de tudo")); }));
+        QVERIFY(espera([&] { return !codigo(p.s).isEmpty() && codigo(p.s) == codigo(p.c); }));
+        QCOMPARE(claroAposAnuncio(ponte.escrito[0]), QByteArrayList());
+        QCOMPARE(claroAposAnuncio(ponte.escrito[1]), QByteArrayList());
+        QVERIFY(p.caixas->textos.isEmpty());
+    }
+
+    // A relay that takes words out of both announcements. With the option
+    // off the match is played as the words left allow; with it on, the copy
+    // whose peer does not name both the line and the fair deal refuses it,
+    // and has written nothing in clear after its announcement.
+    void anuncioSemProtecao_data()
+    {
+        QTest::addColumn<QByteArray>("tira");
+        QTest::addColumn<int>("opcao");   // 1: on the server, 0: on the client, -1: on neither
+        QTest::newRow("sem linha nem justo, sem a opção") << QByteArray(",privado2,justo2") << -1;
+        QTest::newRow("sem linha nem justo, opção no servidor") << QByteArray(",privado2,justo2") << 1;
+        QTest::newRow("sem linha nem justo, opção no cliente") << QByteArray(",privado2,justo2") << 0;
+        QTest::newRow("sem linha, opção no cliente") << QByteArray(",privado2") << 0;
+        QTest::newRow("sem justo, opção no servidor") << QByteArray(",justo2") << 1;
+    }
+    void anuncioSemProtecao()
+    {
+        QFETCH(QByteArray, tira);
+        QFETCH(int, opcao);
+        Partida p;
+        if (opcao >= 0)
+            soProtegido(opcao ? p.s : p.c, opcao ? *p.pastaS : *p.pastaC);
+        for (TfrmPrincipal *f : {p.s, p.c}) {
+            EspiaPrincipal{*f}.conexao().defineRetencao(60 * 1000);
+            EspiaPrincipal{*f}.retomada().definePrazoAnuncio(60 * 1000);
+        }
+        PonteDemora ponte;
+        ponte.tira = tira;
+        // The copy with the option has something to say while it waits for
+        // the other's announcement: the server deals, the client chats.
+        ponte.segura = opcao != 0;
+        QVERIFY(conectaPelaPonte(p, ponte));
+        QVERIFY(espera([&] { return ponte.segurando(); }));
+        if (opcao != 0)
+            p.s->btnNovoJogo->click();
+        else
+            conversa(p.c, QStringLiteral("antes de tudo"));
+        QTest::qWait(50);
+        ponte.solta();
+        if (opcao < 0) {
+            QVERIFY(espera([&] { return marca(p.s) == QStringLiteral("sem linha") && marca(p.c) == QStringLiteral("sem linha"); }));
+            QVERIFY(espera([&] { return p.c->suaCarta1->isEnabled() || p.s->suaCarta1->isEnabled(); }));
+            QVERIFY(ponte.escrito[0].contains("suaCarta1;"));
+            QVERIFY(p.caixas->textos.isEmpty());
+            return;
+        }
+        QVERIFY(espera([&] { return disse(*p.caixas, TSessao::RecusaSemProtecao); }));
+        TfrmPrincipal *recusa = opcao ? p.s : p.c;
+        const QString fora = opcao ? QStringLiteral("Aguardando Conexão...") : QStringLiteral("Desconectado...");
+        QVERIFY(espera([&] { return recusa->SB->texto(0) == fora; }));
+        QCOMPARE(claroAposAnuncio(ponte.escrito[!opcao]), QByteArrayList());
+        QVERIFY(!ponte.escrito[0].contains("suaCarta") && !ponte.escrito[0].contains("Tombo;"));
+        QVERIFY(!p.s->Chat2->toPlainText().contains(QStringLiteral("antes de tudo")));
+        QCOMPARE(codigo(recusa), QString());
+    }
+
+    // A peer of the original protocol, with the option on: refused once it
+    // is known (a match command before any announcement, or the wait over),
+    // nothing of it handled, nothing written to it after the announcement.
+    void originalSoProtegido_data()
+    {
+        QTest::addColumn<bool>("servidor");
+        QTest::addColumn<QByteArray>("doPeer");   // right after its identification
+        QTest::newRow("servidor, o peer conversa") << true << QByteArray("Chat1;boa noite\xFF");
+        QTest::newRow("servidor, o peer cala") << true << QByteArray();
+        QTest::newRow("cliente, o peer pede o corte") << false << QByteArray("CortaBaralho;\xFF");
+        QTest::newRow("cliente, o peer cala") << false << QByteArray();
+    }
+    void originalSoProtegido()
+    {
+        QFETCH(bool, servidor);
+        QFETCH(QByteArray, doPeer);
+        Mesa mesa;
+        TfrmPrincipal *f = mesa.f;
+        soProtegido(f, mesa.pasta);
+        EspiaPrincipal{*f}.retomada().definePrazoAnuncio(doPeer.isEmpty() ? 300 : 60 * 1000);
+        EspiaPrincipal{*f}.conexao().defineRetencao(60 * 1000);
+        QTcpSocket peer;
+        QTcpServer ouvinte;
+        QTcpSocket *lado = &peer;
+        if (servidor)
+            QVERIFY(peerIdentificado(f, peer));
+        else
+            QVERIFY((lado = servidorIdentificado(f, ouvinte)));
+        // Whatever the board has to say now waits, and never goes.
+        if (servidor)
+            f->btnNovoJogo->click();
+        else
+            conversa(f, QStringLiteral("olá"));
+        lado->write("Perso;3\xFF" "Apelido;Velho\xFF" + doPeer);
+        QByteArray recebido;
+        QVERIFY(espera([&] {
+            recebido += lado->readAll();
+            return disse(mesa.caixas, TSessao::RecusaOriginal);
+        }));
+        QVERIFY(espera([&] {
+            recebido += lado->readAll();
+            return lado->state() == QAbstractSocket::UnconnectedState;
+        }));
+        QCOMPARE(recebido, QByteArray());
+        QVERIFY(!f->Chat2->toPlainText().contains(QStringLiteral("boa noite")));
+        QVERIFY(!mesa.prog->frmCorta->isVisible());
+    }
+
+    // One command a sealed record, as ours seal them: a record holding two,
+    // or a command without its end, is refused as a forged one, and none of
+    // its commands is handled.
+    void umComandoPorRegistro_data()
+    {
+        QTest::addColumn<QByteArray>("registro");
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("um comando") << QByteArray("Chat1;um\xFF") << true;
+        QTest::newRow("dois comandos") << QByteArray("Chat1;um\xFF" "Chat1;dois\xFF") << false;
+        QTest::newRow("sem terminador") << QByteArray("Chat1;um") << false;
+        QTest::newRow("vazio") << QByteArray() << false;
+        QTest::newRow("terminador no meio") << QByteArray("Chat1;um\xFF" "Chat1;") << false;
+    }
+    void umComandoPorRegistro()
+    {
+        QFETCH(QByteArray, registro);
+        QFETCH(bool, aceito);
+        Mesa mesa;
+        TfrmPrincipal *f = mesa.f;
+        QTcpSocket peer;
+        QVERIFY(peerIdentificado(f, peer));
+        // A dialer of the test's own: the key agreement, then the record.
+        TLinhaPrivada linha(false);
+        const QByteArray anuncio = Anuncio.chopped(1);
+        linha.anotaAnuncio(true, anuncio);
+        linha.anotaAnuncio(false, anuncio);
+        peer.write(Anuncio + linha.comeca().value(0) + '\xFF');
+        QByteArray recebido;
+        QVERIFY(espera([&] {
+            recebido += peer.readAll();
+            const qsizetype i = recebido.indexOf("Privado;chave;");
+            return i >= 0 && recebido.indexOf('\xFF', i) >= 0;
+        }));
+        const qsizetype i = recebido.indexOf("Privado;chave;");
+        QByteArrayList resposta;
+        QString erro;
+        QCOMPARE(linha.recebe(recebido.mid(i, recebido.indexOf('\xFF', i) - i), resposta, erro), TLinhaPrivada::Passo::Ativa);
+        peer.write(resposta.value(0) + '\xFF' + linha.sela(registro));
+        if (aceito) {
+            QVERIFY(espera([&] { return f->Chat2->toPlainText().contains(QStringLiteral("um")); }));
+            QVERIFY(mesa.caixas.textos.isEmpty());
+            return;
+        }
+        QVERIFY(espera([&] { return disse(mesa.caixas, QStringLiteral("O adversário enviou pela linha privada uma mensagem que não é exatamente um comando.")); }));
+        QVERIFY(espera([&] { return f->SB->texto(0) == QStringLiteral("Aguardando Conexão..."); }));
+        QVERIFY(!f->Chat2->toPlainText().contains(QStringLiteral("um")));
     }
 
     // A record of the client's changed, repeated, reordered, dropped or cut:

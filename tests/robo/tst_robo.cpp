@@ -652,7 +652,7 @@ void TestRobo::saiSemProvar()
     peer.connectToHost(QHostAddress::LocalHost, servidor.portaEscuta());
     QVERIFY(peer.waitForConnected(5000));
     // A copy of ours with the fair deal only: a departure is final.
-    peer.write(QByteArray("TrucoBR01;\xFF", 11) + "Extensoes;justo\xFF");
+    peer.write(QByteArray("TrucoBR01;\xFF", 11) + "Extensoes;justo2\xFF");
     QByteArray vindo;
     QVERIFY(QTest::qWaitFor(
         [&] {

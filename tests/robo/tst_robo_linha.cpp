@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -186,6 +188,56 @@ private slots:
         QCOMPARE(cabecalhos, 1);
         QVERIFY(saida.contains(QLatin1Char('\n') + cabecalho));
         QCOMPARE(saida.count(QStringLiteral("/4 ")), 9);
+    }
+
+    // --so-protegido: a server of the original protocol is refused, with the
+    // board's message, and gets nothing after the announcement; without it
+    // the robot plays it in clear.
+    void soProtegido_data()
+    {
+        QTest::addColumn<bool>("so");
+        QTest::newRow("com --so-protegido") << true;
+        QTest::newRow("sem") << false;
+    }
+    void soProtegido()
+    {
+        QFETCH(bool, so);
+        QTcpServer ouvinte;
+        QVERIFY(ouvinte.listen(QHostAddress::LocalHost, 0));
+        QProcess cliente;
+        QStringList args{QString::number(ouvinte.serverPort()), QStringLiteral("127.0.0.1"), QStringLiteral("--espera"),
+                         QStringLiteral("0")};
+        if (so)
+            args << QStringLiteral("--so-protegido");
+        cliente.start(QStringLiteral(ROBO_PORTA), args);
+        QVERIFY(ouvinte.waitForNewConnection(10000));
+        QTcpSocket *s = ouvinte.nextPendingConnection();
+        s->write("TrucoBR01;\xFF");
+        QByteArray lido;
+        const auto ate = [&](const QByteArray &fim) {
+            return QTest::qWaitFor([&] {
+                lido += s->readAll();
+                return lido.contains(fim);
+            }, 10000);
+        };
+        QVERIFY(ate("Extensoes;retoma,privado2,justo2,pulso,recibo\xFF"));
+        lido = lido.mid(lido.indexOf("Extensoes;"));
+        lido = lido.mid(lido.indexOf('\xFF') + 1);
+        s->write("Perso;3\xFF" "Apelido;Velho\xFF" "CortaBaralho;\xFF");
+        if (!so) {
+            QVERIFY(ate("CortoBaralho;\xFF"));
+            cliente.kill();
+            QVERIFY(cliente.waitForFinished(5000));
+            return;
+        }
+        QVERIFY(cliente.waitForFinished(10000));
+        QCOMPARE(cliente.exitCode(), 0);
+        QVERIFY(le(cliente).motivo.startsWith(QStringLiteral("O adversário não é uma cópia deste programa")));
+        QVERIFY(QTest::qWaitFor([&] {
+            lido += s->readAll();
+            return s->state() == QAbstractSocket::UnconnectedState;
+        }, 10000));
+        QCOMPARE(lido + s->readAll(), QByteArray());
     }
 
     void enderecoInvalido_data()
