@@ -443,9 +443,11 @@ static int mede(const QCoreApplication &app)
     }
 
     if (medir("memoria")) {
-        std::fprintf(stderr, "memória: %d rodadas de 6000 mãos entre dois robôs\n", rodadas);
+        // Each round is minutes long and the growth hardly varies between them: two are enough.
+        const int rodadasMemoria = std::min(rodadas, 2);
+        std::fprintf(stderr, "memória: %d rodadas de 6000 mãos entre dois robôs\n", rodadasMemoria);
         Serie crescimento, maosPorS;
-        for (int i = 0; i < rodadas; ++i) {
+        for (int i = 0; i < rodadasMemoria; ++i) {
             // 6,000 hands take about 4 minutes with the proofs, far more on a machine loaded many times over.
             auto f = figuras(binario(QStringLiteral("bench_memoria")), {}, QProcessEnvironment::systemEnvironment(),
                              60 * 60 * 1000);
