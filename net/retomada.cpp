@@ -312,16 +312,7 @@ void TRetomada::recebeNaEspera(bool servidor, const QString &comando)
             return;
         }
         FPedido.stop();
-        FConexao.envia(Aceita + QString::number(FRecebidos));
-        FReciboEnviado = FRecebidos;
-        reenviaDesde(n);
-        // The count asked for is a receipt too.
-        if (recibo())
-            confirma(n);
-        FEstado = Estado::Livre;
-        FPrazo.stop();
-        FTique.stop();
-        emit retomou();
+        concede(n);
     } else if (!servidor && comando.startsWith(Aceita) && FEstado == Estado::Reatando) {
         if (partes.size() != 3 || !numero(partes[2], n))
             return;
@@ -604,9 +595,16 @@ void TRetomada::assumiuAspirante()
         emit desistiu();
         return;
     }
+    concede(n);
+}
+
+// Server: the seat is back for a peer that has read n of our commands.
+void TRetomada::concede(quint64 n)
+{
     FConexao.envia(Aceita + QString::number(FRecebidos));
     FReciboEnviado = FRecebidos;
     reenviaDesde(n);
+    // The count asked for is a receipt too.
     if (recibo())
         confirma(n);
     FEstado = Estado::Livre;

@@ -157,6 +157,7 @@ private:
     void comecaEspera(bool servidor);
     void esquece();
     void reenviaDesde(quint64 n);
+    void concede(quint64 n);
     void recusa();
     void enviaRecibo();
     void confirma(quint64 n);
