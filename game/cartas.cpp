@@ -1,5 +1,7 @@
 #include "game/cartas.h"
 
+#include <utility>
+
 namespace cartas {
 
 namespace {
@@ -66,6 +68,20 @@ void atribuiManilhas(const TabelaNomes &nomes, TabelaValores &valores, const QSt
     valores[b + 1] = 13;
     valores[b + 2] = 12;
     valores[b + 3] = 11;
+}
+
+TabelaValores valoresComTombo(int tombo)
+{
+    static const auto base = [] {
+        std::pair<TabelaNomes, TabelaValores> t;
+        t.second.fill(0);
+        carregaTabela(t.first, t.second);
+        return t;
+    }();
+    TabelaValores v = base.second;
+    if (tombo >= 1 && tombo <= TotalCartas)
+        atribuiManilhas(base.first, v, base.first[tombo]);
+    return v;
 }
 
 std::uint8_t forca(const TabelaNomes &nomes, const TabelaValores &valores, const QString &nome)

@@ -31,6 +31,9 @@ int localizaCarta(const TabelaNomes &nomes, const QString &nome, bool exato);
 // Raises the four cards of the rank after the turned card's to 14, 13, 12, 11.
 void atribuiManilhas(const TabelaNomes &nomes, TabelaValores &valores, const QString &tombo);
 
+// The table's strengths with the manilhas of the turned card at `tombo` (1..40; other: none).
+TabelaValores valoresComTombo(int tombo);
+
 // Strength for the current hand; 0 for a name not in the table.
 std::uint8_t forca(const TabelaNomes &nomes, const TabelaValores &valores, const QString &nome);
 

@@ -24,19 +24,6 @@ Equipe equipeDoLado(Lado l)
     return l == Lado::Proprio ? 0 : l == Lado::Oponente ? 1 : Ninguem;
 }
 
-cartas::TabelaValores valoresCom(int tombo)
-{
-    static const auto base = [] {
-        std::pair<cartas::TabelaNomes, cartas::TabelaValores> t;
-        t.second.fill(0);
-        cartas::carregaTabela(t.first, t.second);
-        return t;
-    }();
-    cartas::TabelaValores v = base.second;
-    cartas::atribuiManilhas(base.first, v, base.first[tombo]);
-    return v;
-}
-
 } // namespace
 
 QString nomeDoSinal(Sinal s)
@@ -186,7 +173,7 @@ Recusa TPartidaQuatro::daCartas(const std::array<std::array<int, 3>, Assentos> &
         return Recusa::Distribuicao;
     FMaos = maos;
     FTombo = tombo;
-    FValores = valoresCom(tombo);
+    FValores = cartas::valoresComTombo(tombo);
     const bool onze0 = FPontos[0] == 11, onze1 = FPontos[1] == 11;
     FFerro = onze0 && onze1;
     FOnze = onze0 != onze1;

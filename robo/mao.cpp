@@ -21,16 +21,7 @@ Lado inverte(Lado l)
 
 cartas::TabelaValores valoresDaMao(int tombo)
 {
-    static const auto base = [] {
-        std::pair<cartas::TabelaNomes, cartas::TabelaValores> t;
-        t.second.fill(0);
-        cartas::carregaTabela(t.first, t.second);
-        return t;
-    }();
-    cartas::TabelaValores v = base.second;
-    if (tombo >= 1 && tombo <= cartas::TotalCartas)
-        cartas::atribuiManilhas(base.first, v, base.first[tombo]);
-    return v;
+    return cartas::valoresComTombo(tombo);
 }
 
 Mao::Mao(const std::array<int, 7> &cartas, int lider, std::array<int, 2> pontos)
