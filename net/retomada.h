@@ -105,6 +105,8 @@ public:
     void descartado(const QString &comando);
     // Every command the board sends.
     void envia(const QString &texto);
+    // Several of one step: all kept and saved once, before the first goes out.
+    void envia(const QStringList &textos);
     // Server: a new match begins; it gets a new id and secret.
     void novaPartida();
     // The connection dropped: true when the match waits for the peer.
