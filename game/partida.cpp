@@ -135,6 +135,8 @@ void TPartida::abreMao(Assento lider)
 {
     FJogada = 1;
     FRodada = 1;
+    // From the plain table: a match restored between hands holds the last hand's manilhas.
+    CarregaCartas();
     AtribuiManilhas();
     FMaoEmJogo = true;
     FVez = lider;

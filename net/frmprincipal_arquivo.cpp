@@ -80,7 +80,8 @@ void TfrmPrincipal::redesenhaPartida()
     TravaJogo(!minhaVez);
     btnEncobre->setEnabled(p.maoEmJogo() && p.rodada() > 1);
     UDFoto->setEnabled(!p.maoEmJogo());
-    btnNovoJogo->setEnabled(papelServidor() && !p.maoEmJogo() && !p.aguardandoCorte() && !FSessao->aguardaMaoJusta());
+    btnNovoJogo->setEnabled(papelServidor() && !p.maoEmJogo() && !p.aguardandoCorte() && !FSessao->aguardaMaoJusta()
+                            && !FSessao->corteProprioPendente());
     // What this copy's player owed is asked again, once the board is drawn.
     if (p.maoEmJogo() && p.apostaAResponder() != Nivel::Nenhum)
         QTimer::singleShot(0, this, [this, n = p.apostaAResponder(), mao = p.geracaoMao()] {
@@ -91,6 +92,12 @@ void TfrmPrincipal::redesenhaPartida()
         QTimer::singleShot(0, this, [this] {
             if (FSessao->cortePendente())
                 recebeCortaBaralho();
+        });
+    // Its own cut changes nothing in the deal: the hand begun goes on at once.
+    else if (FSessao->corteProprioPendente())
+        QTimer::singleShot(0, this, [this] {
+            if (FSessao->corteProprioPendente())
+                FSessao->corteProprio();
         });
 }
 

@@ -361,18 +361,28 @@ bool TRetomada::validaPedido(const QString &id, const QString &segredo, quint64 
 
 void TRetomada::envia(const QString &texto)
 {
-    if (FContando && contaNaPartida(texto)) {
+    envia(QStringList{texto});
+}
+
+void TRetomada::envia(const QStringList &textos)
+{
+    bool guardou = false;
+    for (const QString &texto : textos) {
+        if (!FContando || !contaNaPartida(texto))
+            continue;
         FRegistro.append(texto);
         if (FRegistro.size() > LimiteRegistro) {
             FRegistro.removeFirst();
             ++FBase;
         }
-        if (FGrava)
-            FGrava();
+        guardou = true;
     }
+    if (guardou && FGrava)
+        FGrava();
     // Held while the seat is open: the rejoin sends it in its place.
-    if (FEstado == Estado::Livre || !contaNaPartida(texto))
-        FConexao.envia(texto);
+    for (const QString &texto : textos)
+        if (FEstado == Estado::Livre || !contaNaPartida(texto))
+            FConexao.envia(texto);
 }
 
 void TRetomada::novaPartida()

@@ -120,6 +120,8 @@ public:
     void envia(const QString &texto);
     // After a received command was handled: the receipt goes at once when enough came.
     void reciboDevido();
+    // Several of one step: all kept and saved once, before the first goes out.
+    void envia(const QStringList &textos);
     // Server: a new match begins; it gets a new id and secret.
     void novaPartida();
     // The connection dropped: true when the match waits for the peer.

@@ -254,7 +254,7 @@ void TSessao::anula()
 {
     FConexao->anula();
     FPartida.anula();
-    FMaoJusta = FSorteioAdiado = FCortePendente = false;
+    FMaoJusta = FSorteioAdiado = FCortePendente = FCorteProprio = false;
     FAposJusto = {};
 }
 
@@ -285,9 +285,15 @@ void TSessao::viola(const QString &mensagem)
 
 void TSessao::envia(const QString &texto)
 {
+    envia(QStringList{texto});
+}
+
+void TSessao::envia(const QStringList &textos)
+{
     if (FEscuta)
-        FEscuta(texto);
-    FRetomada->envia(texto);
+        for (const QString &t : textos)
+            FEscuta(t);
+    FRetomada->envia(textos);
 }
 
 void TSessao::enviaChat(const QString &texto)
@@ -670,25 +676,31 @@ bool TSessao::comecaMao()
     // the fair deal: the cards are drawn when they are dealt.
     FSorteioAdiado = !FMaoJusta && FJusto && FRetomada->ofereceJusto() && !FRetomada->peerAnunciou()
                      && !FRetomada->peerOriginal();
-    // Both copies shuffle while the cut goes on; the cards open after it.
-    if (FMaoJusta)
-        envia(FJusto->comecaMao());
-    else if (!FSorteioAdiado)
+    if (!FMaoJusta && !FSorteioAdiado)
         FPartida.SorteaCartas(FSorteio);
     FPartida.zeraFlagsDaMao();
     FPartida.limpaVazas();
     const bool proprio = FPartida.corteLocal();
     FPartida.alternaCorte();
-    if (!proprio) {
+    FCorteProprio = proprio;
+    if (!proprio)
         FPartida.aguardaCorte();
-        envia(protocolo::comando(Comando::CortaBaralho));
-    }
+    // Both copies shuffle while the cut goes on; the cards open after it.
+    // The hand stands whole before its commands go, and they are saved
+    // together: a copy started again never begins it a second time.
+    QStringList comandos;
+    if (FMaoJusta)
+        comandos << FJusto->comecaMao();
+    if (!proprio)
+        comandos << protocolo::comando(Comando::CortaBaralho);
+    envia(comandos);
     gravaArquivo();
     return proprio;
 }
 
 void TSessao::corteProprio()
 {
+    FCorteProprio = false;
     quandoMaoJusta(false);
 }
 
@@ -789,6 +801,8 @@ bool TSessao::corre()
 
 namespace {
 constexpr quint8 VersaoGuarda = 1;
+// In the deal pending field: the hand is begun and the server's own cut is owed.
+constexpr quint8 CorteProprioDevido = 3;
 }
 
 QByteArray TSessao::guarda() const
@@ -797,7 +811,8 @@ QByteArray TSessao::guarda() const
     QDataStream d(&dados, QIODevice::WriteOnly);
     d.setVersion(QDataStream::Qt_6_4);
     d << VersaoGuarda << servidor() << FApelidoOponente << FRetratoOponente << quint8(FAlvo.tipo)
-      << FAlvo.ip.toString() << FAlvo.nome << FPorta << FMaoJusta << quint8(FAposJusto ? 1 + FAposJustoCorteDoPeer : 0)
+      << FAlvo.ip.toString() << FAlvo.nome << FPorta << FMaoJusta
+      << quint8(FAposJusto ? 1 + FAposJustoCorteDoPeer : FCorteProprio ? CorteProprioDevido : 0)
       << FCortePendente << FPartida.guarda() << FRetomada->guarda() << (FJusto ? FJusto->guarda() : QByteArray());
     return dados;
 }
@@ -814,7 +829,8 @@ bool TSessao::recupera(const QByteArray &dados)
     QByteArray partida, retomada, justo;
     d >> versao >> ehServidor >> apelido >> retrato >> tipo >> ip >> nome >> porta >> maoJusta >> passo
       >> cortePendente >> partida >> retomada >> justo;
-    if (versao != VersaoGuarda || d.status() != QDataStream::Ok || !d.atEnd() || passo > 2
+    if (versao != VersaoGuarda || d.status() != QDataStream::Ok || !d.atEnd() || passo > CorteProprioDevido
+        || (passo > 0 && !ehServidor)
         || tipo > quint8(enderecos::Tipo::Nome) || (!ehServidor && (tipo == 0 || porta == 0)))
         return false;
     TPartida p;
@@ -836,7 +852,8 @@ bool TSessao::recupera(const QByteArray &dados)
     FCortePendente = cortePendente;
     FSorteioAdiado = false;
     FAposJusto = {};
-    if (passo > 0) {
+    FCorteProprio = passo == CorteProprioDevido;
+    if (passo == 1 || passo == 2) {
         FAposJustoCorteDoPeer = passo == 2;
         FAposJusto = [this, corteDoPeer = passo == 2] { distribui(corteDoPeer); };
         FConexaoAposJusto = FConexao->geracao();

@@ -123,6 +123,8 @@ public:
     bool cortePendente() const { return FCortePendente; }
     // Server: the deal waits for the fair deal to open its own cards.
     bool aguardaMaoJusta() const { return bool(FAposJusto); }
+    // Server: the hand is begun and its own cut (corteProprio()) is owed.
+    bool corteProprioPendente() const { return FCorteProprio; }
 
     // The file that keeps the match for a copy started again (net/arquivo.h):
     // written on every change a rejoin needs, gone once the match is over.
@@ -154,6 +156,8 @@ public:
     void encerra();
 
     void envia(const QString &texto);
+    // Commands of one step: kept and saved together before the first goes.
+    void envia(const QStringList &textos);
     void enviaChat(const QString &texto);
     // Seam: every command the session's user sends, as it goes.
     void defineEscuta(std::function<void(const QString &)> escuta) { FEscuta = std::move(escuta); }
@@ -269,6 +273,7 @@ private:
     std::function<void()> FAposJusto;    // server: what waits for its own cards
     bool FAposJustoCorteDoPeer = false;  // ... the deal after whose cut
     bool FCortePendente = false;
+    bool FCorteProprio = false;          // server: the hand is begun, its own cut owed
     quint32 FRetratoOponente = 0;
     QString FArquivo;
     quint64 FGravacoes = 0;

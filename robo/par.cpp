@@ -134,6 +134,9 @@ void ParRobo::continua()
         cortePedido();
     } else if (partida.maoEmJogo() && partida.resultadoMao() != regras::Lado::Nenhum) {
         fimDeMao();
+    } else if (FSessao->corteProprioPendente()) {
+        // The client may hold this hand's first step already: it is not begun again.
+        depois([this] { FSessao->corteProprio(); });
     } else if (FSessao->servidor() && !partida.maoEmJogo() && !partida.aguardandoCorte()
                && !FSessao->aguardaMaoJusta()) {
         depois([this] { novaMao(); });

@@ -484,6 +484,27 @@ private slots:
         QCOMPARE(b.p.guarda(), a.p.guarda());
     }
 
+    // Saved once the next hand began but before its cards came (the fair
+    // deal's), restored and dealt: the last hand's manilhas are plain cards again.
+    void recuperaAntesDaDistribuicao()
+    {
+        Mesa a(Deal, 0, {2, 3});
+        a.joga("c1 >c1 c2 >c2");
+        QVERIFY(a.p.resultadoMao() != regras::Lado::Nenhum);
+        a.p.comecaMao();
+        TPartida b;
+        QVERIFY(b.recupera(a.p.guarda()));
+        const std::array<QString, 4> minhas = {QString(), "Jouro", "Kcopas", "4espada"};
+        TPartida fresca;
+        fresca.CarregaCartas();
+        for (TPartida *p : {&b, &fresca}) {
+            p->daMaoJusta(minhas, "7zap");
+            p->abreMao(Local);
+        }
+        for (const char *carta : {"Jouro", "Jzap", "Qcopas", "Kcopas", "4espada"})
+            QCOMPARE(b.forca(carta), fresca.forca(carta));
+    }
+
     // Anything but a whole, well-formed state is refused and changes nothing.
     void recuperaRecusa_data()
     {

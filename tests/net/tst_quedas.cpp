@@ -241,7 +241,6 @@ struct Caso
     bool reset;             // the grace ran out: the usual reset on both
     const char *precisa;    // a feature the case waits for, if any
 };
-const char *const EmEstudo = "a server started again mid-deal can replay a step the client already saw";
 const Caso Casos[] = {
     {"perda de 10 s", "perda10", false, false, nullptr},
     {"perda de 45 s", "perda45", true, false, nullptr},
@@ -250,7 +249,7 @@ const Caso Casos[] = {
     {"novo endereço do cliente", "local", true, false, nullptr},
     {"servidor parado 30 s", "pausa-servidor", true, false, nullptr},
     {"cliente parado 30 s", "pausa-cliente", true, false, nullptr},
-    {"servidor morto e reiniciado", "reinicio-servidor", false, false, EmEstudo},
+    {"servidor morto e reiniciado", "reinicio-servidor", false, false, nullptr},
     {"cliente morto e reiniciado", "reinicio-cliente", false, false, nullptr},
     {"ambos mortos e reiniciados", "reinicio-ambos", false, false, nullptr},
 };

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +25,21 @@ QByteArray le(const QString &caminho)
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Takes every raise and never raises: a match of a dozen hands or more.
+class Calmo : public robo::Jogador
+{
+public:
+    robo::Acao decide(const robo::Visao &v) override
+    {
+        if (v.aposta != regras::Nivel::Nenhum)
+            return {robo::Tipo::Aceitar};
+        int i = 0;
+        while (i < 2 && !v.minhas[i])
+            ++i;
+        return {robo::Tipo::Carta, i, false};
+    }
+};
 
 void escreve(const QString &caminho, const QByteArray &bytes)
 {
@@ -104,14 +120,24 @@ void TstArquivo::reinicia_data()
     QTest::addColumn<bool>("servidor");   // the server is started again
     QTest::addColumn<bool>("cliente");
     QTest::addColumn<int>("apos");        // after this many commands of the server's
+    // 0: any command; else only a hand's deck of the fair deal, in a hand
+    // that the server (1) or the client (2) cuts.
+    QTest::addColumn<int>("corte");
     QTest::addColumn<bool>("justo");
     for (bool justo : {true, false}) {
         const char *j = justo ? "" : ", sem baralho justo";
         for (int apos : {4, 9, 13}) {
-            QTest::addRow("cliente, comando %d%s", apos, j) << false << true << apos << justo;
-            QTest::addRow("servidor, comando %d%s", apos, j) << true << false << apos << justo;
-            QTest::addRow("os dois, comando %d%s", apos, j) << true << true << apos << justo;
+            QTest::addRow("cliente, comando %d%s", apos, j) << false << true << apos << 0 << justo;
+            QTest::addRow("servidor, comando %d%s", apos, j) << true << false << apos << 0 << justo;
+            QTest::addRow("os dois, comando %d%s", apos, j) << true << true << apos << 0 << justo;
         }
+    }
+    // Right after a hand's deck went out: the client answers it while the
+    // server is gone, and holds that deck when the server comes back.
+    for (int corte : {1, 2}) {
+        const char *quem = corte == 1 ? "servidor" : "cliente";
+        QTest::addRow("servidor, baralho da mão que o %s corta", quem) << true << false << 1 << corte << true;
+        QTest::addRow("os dois, baralho da mão que o %s corta", quem) << true << true << 1 << corte << true;
     }
 }
 
@@ -120,6 +146,7 @@ void TstArquivo::reinicia()
     QFETCH(bool, servidor);
     QFETCH(bool, cliente);
     QFETCH(int, apos);
+    QFETCH(int, corte);
     QFETCH(bool, justo);
     QTemporaryDir pasta;
     OpcoesPar a, b;
@@ -132,6 +159,8 @@ void TstArquivo::reinicia()
     a.rediscaMs = b.rediscaMs = 50;
     a.apelido = QStringLiteral("Zeca");
     b.apelido = QStringLiteral("Tião");
+    if (corte)
+        a.mente = b.mente = [](std::uint64_t) { return std::make_unique<Calmo>(); };
     a.arquivo = pasta.filePath(QStringLiteral("servidor.partida"));
     b.arquivo = pasta.filePath(QStringLiteral("cliente.partida"));
     int enviados = 0;
@@ -185,11 +214,21 @@ void TstArquivo::reinicia()
             c->conecta(QHostAddress::LocalHost, porta);
         }
     };
-    a.escuta = [&](const QString &) {
+    // Once the hand's start is over: who cuts it is known then.
+    const auto mataNoCorte = [&] {
+        if (corte == 0 || s->sessao().partida().aguardandoCorte() == (corte == 2))
+            mata();
+        else
+            agendado = false;
+    };
+    a.escuta = [&](const QString &comando) {
+        static const QRegularExpression baralho(QStringLiteral("^Justo;[0-9]+;baralho;"));
+        if (corte && !baralho.match(comando).hasMatch())
+            return;
         // Once both have a match on record.
         if (++enviados >= apos && !morreu && QFile::exists(a.arquivo) && QFile::exists(b.arquivo))
             if (!std::exchange(agendado, true))
-                QTimer::singleShot(0, &laco, mata);
+                QTimer::singleShot(0, &laco, mataNoCorte);
     };
     s = std::make_unique<ParRobo>(a);
     c = std::make_unique<ParRobo>(b);
@@ -200,7 +239,7 @@ void TstArquivo::reinicia()
     porta = s->portaEscuta();
     c->conecta(QHostAddress::LocalHost, porta);
     laco.exec();
-    QVERIFY(morreu);
+    QVERIFY2(morreu, qPrintable(fins.join(QLatin1Char('|'))));
     QCOMPARE(fins, (QStringList{QStringLiteral("Partidas jogadas: 1."), QStringLiteral("Partidas jogadas: 1.")}));
     QCOMPARE(s->placar()[0], c->placar()[1]);
     QCOMPARE(s->placar()[1], c->placar()[0]);
