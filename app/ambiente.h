@@ -33,6 +33,7 @@ struct Ambiente
     int rediscaMs = 0;
     int pulsoMs = 0;                // the heartbeat's beat and its silence limit (0: the usual)
     int silencioMs = 0;
+    int retencaoMs = 0;             // the wait for the peer's announcement before what waits goes in clear (0: the usual)
     // Where the match is kept for a copy started again; empty: nowhere.
     QString arquivoPartida;
 

@@ -160,6 +160,7 @@ void TfrmPrincipal::criaControles()
     opcoes.rediscaMs = FAmbiente.rediscaMs;
     opcoes.pulsoMs = FAmbiente.pulsoMs;
     opcoes.silencioMs = FAmbiente.silencioMs;
+    opcoes.retencaoMs = FAmbiente.retencaoMs;
     opcoes.embaralhamento = FAmbiente.embaralhamento;
     opcoes.adulteraJusto = FAmbiente.adulteraJusto;
     FSessao = new TSessao(*this, *FAmbiente.sorteio, opcoes, this);

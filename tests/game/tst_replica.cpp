@@ -227,7 +227,11 @@ private slots:
         Corte corte;
         QVERIFY(corte.inicia(0, 0));
         Partida p(QStringLiteral("Servo"), QStringLiteral("Cli"), corte.servidor.serverPort(),
-                  [](Ambiente &a, bool servidor) { a.extensoes = servidor; });
+                  [](Ambiente &a, bool servidor) {
+                      a.extensoes = servidor;
+                      // The plain client never announces: what the server holds for it goes soon.
+                      a.retencaoMs = 50;
+                  });
         p.paraSeCair = true;
         tornaServidor(p.s);
 
