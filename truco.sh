@@ -107,7 +107,11 @@ compila() {
     opcoes=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF)
   elif [ -n "${TRUCO_SANITIZA:-}" ]; then
     pasta=build-sanitiza
-    opcoes+=(-DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined")
+    # The benchmarks run from build-bench; the plain build keeps them compiling.
+    opcoes+=(-DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+      -DTRUCO_BENCH=OFF)
+  else
+    opcoes+=(-DTRUCO_BENCH=ON)
   fi
   # Configured every time (a second or two with the cache): a folder
   # configured before a package was installed would keep it "not found".
