@@ -174,8 +174,7 @@ case "${1:-}" in
   test)
     compila
     cd "$PASTA"
-    # Many tests wait on the network or a timer: two more than the cores keep them busy.
-    QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(( $(nproc) + 2 ))"
+    QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)"
     ;;
   fuzz)
     fuzz "${2:-60}"
